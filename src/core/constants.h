@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Time limits, sizes and fixed names shared by the engine. Tests may shorten the time limits here.
+namespace Limits {
+// A header request, a file transfer and the update download each wait this long for an answer.
+inline int ResponseWaitMs = 60000;
+// A preview stops reading after this long.
+inline int PreviewReadMs = 15000;
+// A page fetch or body transfer with no bytes for this long has failed.
+inline int IdleTimeoutMs = 60000;
+// A page larger than this is not a page worth scanning.
+inline constexpr qint64 PageCapBytes = qint64(32) * 1024 * 1024;
+// The unit in which a file body is handed to its writer.
+inline constexpr int ChunkSize = 1024;
+// A probe reads and drops a body this small so the connection can serve the next probe.
+inline constexpr qint64 ProbeDrainMaxBytes = 256 * 1024;
+inline constexpr int MaxRedirects = 10;
+// How long a yielding loop may run before it lets window events through.
+inline constexpr int YieldIntervalMs = 5;
+} // namespace Limits
+
+// Transfer states reported through StateChanged.
+namespace TransferState {
+inline constexpr int Error = 11;
+inline constexpr int ResponseCompleted = 12;
+} // namespace TransferState
+
+namespace Product {
+inline constexpr char Name[] = "Vantrel";
+// The application name under which every setting is stored.
+inline constexpr char SettingsApp[] = "Vantrel2";
+inline constexpr int VersionMajor = VANTREL_VERSION_MAJOR;
+inline constexpr int VersionMinor = VANTREL_VERSION_MINOR;
+inline constexpr int VersionRevision = VANTREL_VERSION_PATCH;
+} // namespace Product

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "core/engineview.h"
+#include "platform/httptransfer.h"
+#include "scan/foundlistmodel.h"
+#include "scan/scanstate.h"
+
+// Flags shared by the subsystems; all false at start.
+struct ProgramFlags {
+    // The normal start is still in progress.
+    bool IsStarting = false;
+    // A download, a preview transfer or the update download runs.
+    bool IsDownloading = false;
+    // A transfer on inetDL awaits its completion.
+    bool TransferPending = false;
+    // The running transfer is a preview.
+    bool PreviewLoading = false;
+    // A download list is being loaded.
+    bool ListLoading = false;
+    // The site exchange window is open.
+    bool ExchangeOpen = false;
+};
+
+// The program's shared state: the found list, the scan state, the run flags, the transfer
+// instances and the front end that shows them. One per program (and one per test).
+class Engine : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Engine(EngineView *view = nullptr, QObject *parent = nullptr);
+    ~Engine() override;
+
+    EngineView &view() const { return *m_view; }
+    void setView(EngineView *view);
+
+    FoundListModel found;
+    ScanState scan;
+    ProgramFlags flags;
+    HttpTransfer inetDL;
+    HttpTransfer inetHeader;
+    // The download directory.
+    QString OutputDir;
+    // The whole command line after the program's name.
+    QString commandLine;
+
+private:
+    EngineView *m_view;
+};

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+
+// The controls of the main window that the engine reads or changes, by their window names.
+enum class Control {
+    txtURL,
+    cmdGrabURL,
+    cmdScan,
+    cmdGrab,
+    chkClearList,
+    lstFoundURLs,
+    chkLevelOnly,
+    chkServerOnly,
+    chkDirectDownload,
+    chkPreview,
+    cmdClearList,
+    lblFileInfo0,
+    lblFileInfo1,
+    lblFileInfo2,
+    txtLevel,
+    scrLevel,
+    lblLevel,
+    lblScanState,
+    lblFoundPics,
+    lblDownloadedPics,
+    optListDisplay,
+    ml_config,
+    ml_CheckForNewVersion,
+    ml_LoadList,
+    ml_Tools,
+    ml_ResetConfig,
+    ml_Wizard,
+    ml_ImportFav,
+    ml_FindnScan,
+    ml_CreateLogfile,
+    // The site exchange window's button that takes over an address.
+    exchangeApply,
+    // The wizard's label that counts the files found so far.
+    wizardSearchingCount,
+};
+
+// What the engine needs of a front end: the main window implements it with widgets, the console
+// front end on the terminal, tests with a recording fake. Every operation may do nothing.
+class EngineView
+{
+public:
+    virtual ~EngineView() = default;
+
+    virtual void setEnabled(Control, bool) {}
+    // Caption of a button, label or check box; the text of a text box.
+    virtual void setText(Control, const QString &) {}
+    virtual QString text(Control) const { return {}; }
+    // Check boxes and menu check marks.
+    virtual bool isChecked(Control) const { return false; }
+    // Scroll bar value, or the index of the selected option of a group.
+    virtual int value(Control) const { return 0; }
+
+    virtual void setBusyPointer(bool) {}
+    virtual void setCaption(const QString &) {}
+    // The main progress bar, the preview's bar and the wizard's bar, in per cent.
+    virtual void setProgress(int) {}
+    virtual void setPreviewProgress(int) {}
+    virtual void setWizardProgress(int) {}
+
+    // Shows a directory in the desktop's file manager.
+    virtual void openDirectory(const QString &) {}
+    // Shows the settings dialog modally (the download directory could not be used).
+    virtual void showSettingsDialog() {}
+    // Ends the program through its quit command.
+    virtual void quit() {}
+};

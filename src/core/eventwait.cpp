@@ -1,0 +1,58 @@
+#include "core/eventwait.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include "core/constants.h"
+
+namespace {
+QElapsedTimer &monotonicClock()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer;
+}
+} // namespace
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    if (done())
+        return true;
+    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
+    // The timer only wakes the event loop at the deadline; its expiry itself does nothing.
+    QTimer wake;
+    wake.setSingleShot(true);
+    if (timeoutMs >= 0)
+        wake.start(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+void YieldEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void YieldEventsThrottled()
+{
+    static qint64 last = 0;
+    const qint64 now = TickCount();
+    if (now - last >= Limits::YieldIntervalMs) {
+        last = now;
+        YieldEvents();
+    }
+}
+
+qint64 TickCount()
+{
+    return monotonicClock().elapsed();
+}

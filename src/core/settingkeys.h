@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+// One key of the settings store with the default every reader uses. The table in settingkeys.cpp
+// is the only place a default is written down.
+struct SettingKey {
+    const char *section;
+    const char *key;
+    const char *fixedDefault;
+    QString (*computedDefault)() = nullptr;
+
+    QString defaultValue() const;
+    // Reads the key now; settings are never cached.
+    QString value() const;
+    // Reads the key as a whole number; ok is false when the stored text is not a number.
+    int intValue(bool *ok = nullptr) const;
+    void save(const QString &value) const;
+    void save(int value) const;
+    void remove() const;
+};
+
+namespace Section {
+inline constexpr char Settings[] = "Settings";
+inline constexpr char Tools[] = "Settings\\Tools";
+inline constexpr char IEReg[] = "IEReg";
+} // namespace Section
+
+namespace Key {
+extern const SettingKey InstalledTo, OutputDir, ViewerDir, BG, View, Mode, Language, URL, DontSaveURL, ListDisplay,
+    ServerOnly, LevelOnly, DirectDownload, chkPreview, chkClearList, scrLevel, RunWizard, Notify, NotifyAfterScan,
+    Quit0, Quit1, CreateNewDir, CreateNewSubDir, ResetBar, DontFingerFiles, SameName, FileFormatProfile, Filter,
+    scrFilterH, scrFilterW, scrFilterMin, scrFilterMax, FilterKeywords, PopUpKiller, Logfile, WildcardFormat,
+    WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar;
+// The extension list of profile 0 to 5; nullptr for any other number.
+const SettingKey *SupportedFormats(int profile);
+// Every key of the table, for tools that walk them all.
+const SettingKey *const *all(int *count);
+} // namespace Key
+
+// The extension list that profiles 0 and 1 start with; the wizard always uses it.
+inline constexpr char PictureFormats[] = "|bmp|jpg|jpeg|png|gif|lwf|tif";
+
+// Reads a stored text as the platform's text-to-number conversion would: surrounding blanks are
+// allowed, a decimal fraction is rounded; ok is false for anything else.
+int SettingTextToInt(const QString &text, bool *ok);

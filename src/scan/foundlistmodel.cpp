@@ -1,0 +1,140 @@
+#include "scan/foundlistmodel.h"
+
+#include <algorithm>
+
+#include "scan/urlhelpers.h"
+
+FoundListModel::FoundListModel(QObject *parent) : QAbstractListModel(parent), m_selection(this) {}
+
+int FoundListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant FoundListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= count())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return m_rows.at(index.row()).text;
+    return {};
+}
+
+const FoundFile &FoundListModel::record(int i) const
+{
+    static const FoundFile empty;
+    return i >= 0 && i < count() ? m_rows.at(i).file : empty;
+}
+
+void FoundListModel::setRecord(int i, const FoundFile &file)
+{
+    if (i < 0 || i >= count())
+        return;
+    indexRemove(m_rows[i].file.Address);
+    m_rows[i].file = file;
+    indexAdd(file.Address);
+}
+
+QString FoundListModel::rowText(int i) const
+{
+    return i >= 0 && i < count() ? m_rows.at(i).text : QString();
+}
+
+void FoundListModel::appendRow(const FoundFile &file, const QString &text, bool selected)
+{
+    const int row = count();
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.append(Row{file, text});
+    indexAdd(file.Address);
+    endInsertRows();
+    if (!selected)
+        return;
+    // Extend the selected run that ends just above, so a long scan keeps one selection range
+    // instead of thousands (the selection model compares ranges pairwise on every change).
+    int top = row;
+    for (const QItemSelectionRange &range : m_selection.selection())
+        if (range.bottom() == row - 1)
+            top = range.top();
+    m_selection.select(QItemSelection(index(top), index(row)), QItemSelectionModel::Select);
+}
+
+void FoundListModel::removeRowAt(int i)
+{
+    if (i < 0 || i >= count())
+        return;
+    beginRemoveRows(QModelIndex(), i, i);
+    indexRemove(m_rows.at(i).file.Address);
+    m_rows.removeAt(i);
+    endRemoveRows();
+}
+
+void FoundListModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_addressCount.clear();
+    endResetModel();
+    m_selection.clear();
+}
+
+bool FoundListModel::containsAddress(const QString &address) const
+{
+    return m_addressCount.contains(address);
+}
+
+void FoundListModel::rewriteRows(int display)
+{
+    for (Row &row : m_rows)
+        row.text = FoundRowText(row.file, display);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(count() - 1), {Qt::DisplayRole, Qt::ToolTipRole});
+}
+
+bool FoundListModel::isSelected(int i) const
+{
+    return m_selection.isRowSelected(i, QModelIndex());
+}
+
+void FoundListModel::setSelected(int i, bool selected)
+{
+    if (i < 0 || i >= count())
+        return;
+    m_selection.select(index(i), selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+QVector<int> FoundListModel::selectedRows() const
+{
+    QVector<int> rows;
+    for (const QModelIndex &ix : m_selection.selectedRows())
+        rows.append(ix.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+int FoundListModel::selectedCount() const
+{
+    return int(m_selection.selectedRows().size());
+}
+
+int FoundListModel::currentRow() const
+{
+    const QModelIndex current = m_selection.currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void FoundListModel::indexAdd(const QString &address)
+{
+    ++m_addressCount[address];
+}
+
+void FoundListModel::indexRemove(const QString &address)
+{
+    auto it = m_addressCount.find(address);
+    if (it != m_addressCount.end() && --it.value() == 0)
+        m_addressCount.erase(it);
+}
+
+QString FoundRowText(const FoundFile &file, int display)
+{
+    return display == 1 ? GetFileName(file.Address) : file.Address;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QItemSelectionModel>
+#include <QVector>
+
+#include "scan/foundfile.h"
+
+// The found list: the records (FoundFiles), the row texts and the selection as one model, so rows
+// and records can never drift apart. Owned by the engine; the main window's list views it.
+// While the list is empty, record 0 reads as one empty record.
+class FoundListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    explicit FoundListModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    int count() const { return int(m_rows.size()); }
+    // FoundFiles(i); index 0 of an empty list gives the empty record.
+    const FoundFile &record(int i) const;
+    void setRecord(int i, const FoundFile &file);
+    QString rowText(int i) const;
+
+    // Adds a row at the end with its record; selected as asked.
+    void appendRow(const FoundFile &file, const QString &text, bool selected);
+    void removeRowAt(int i);
+    void clear();
+
+    // Exact comparison, as the duplicate rule asks; kept fast by an index of the addresses.
+    bool containsAddress(const QString &address) const;
+
+    // Display option: 0 shows addresses, 1 file names only.
+    void rewriteRows(int display);
+
+    QItemSelectionModel *selectionModel() { return &m_selection; }
+    bool isSelected(int i) const;
+    void setSelected(int i, bool selected);
+    QVector<int> selectedRows() const;
+    int selectedCount() const;
+
+    // The row that has the focus in the list (the current row), -1 when none.
+    int currentRow() const;
+
+private:
+    struct Row {
+        FoundFile file;
+        QString text;
+    };
+    void indexAdd(const QString &address);
+    void indexRemove(const QString &address);
+
+    QVector<Row> m_rows;
+    QHash<QString, int> m_addressCount;
+    QItemSelectionModel m_selection;
+};
+
+// The display text of a record for display option 0 (address) or 1 (file name).
+QString FoundRowText(const FoundFile &file, int display);

@@ -1,0 +1,12 @@
+#include "scan/scanstate.h"
+
+void ScanState::resetForAddress(int maxLevel)
+{
+    FoundBytesTotal = 0;
+    FoundFileCount = 0;
+    FrameSources = QStringList{QString()};
+    PagesSearchedForFiles.reset();
+    PagesSearchedForLinkedFiles.reset();
+    PagesSearchedForLinks.reset();
+    Links.reset(maxLevel);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include "scan/levellinks.h"
+#include "scan/searchedpages.h"
+
+// The scan engine's bookkeeping: the run flags, the per-address state of the level walk and the
+// counters the window shows. Owned by the Engine; per address means reset when the driver starts
+// on the next start address.
+struct ScanState {
+    bool IsScanning = false;
+    // The download wizard drives the scan.
+    bool WizardActive = false;
+
+    QString StartAddress;
+    QString CurrentPage;
+    int CurrentLevel = 0;
+    int MaxLevel = 0;
+
+    // Cell (row, level) holds the address of a page at that internal level.
+    LevelLinks Links;
+    QStringList FrameSources;
+    int FrameDepth = 0;
+    SearchedPages PagesSearchedForFiles;
+    SearchedPages PagesSearchedForLinkedFiles;
+    SearchedPages PagesSearchedForLinks;
+
+    int FoundFileCount = 0;
+    qint64 FoundBytesTotal = 0;
+    qint64 SelectedBytesTotal = 0;
+    qint64 ReceivedBytes = 0;
+
+    bool HeaderPending = false;
+    QString HeaderText;
+    qint64 StartTick = 0;
+    qint64 NowTick = 0;
+
+    // The per-address reset of the driver.
+    void resetForAddress(int maxLevel);
+};

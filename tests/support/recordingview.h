@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include "core/engineview.h"
+
+// A front end for engine tests: holds the controls' state and records what the engine did to them.
+class RecordingView : public EngineView
+{
+public:
+    void setEnabled(Control c, bool on) override { enabled[c] = on; }
+    void setText(Control c, const QString &t) override
+    {
+        texts[c] = t;
+        if (c == Control::lblScanState)
+            statusLines.append(t);
+    }
+    QString text(Control c) const override { return texts.value(c); }
+    bool isChecked(Control c) const override { return checked.value(c); }
+    int value(Control c) const override { return values.value(c); }
+    void setBusyPointer(bool busy) override { busyPointer = busy; }
+    void setCaption(const QString &c) override { captions.append(c); }
+    void setProgress(int p) override { progress.append(p); }
+    void setPreviewProgress(int p) override { previewProgress.append(p); }
+    void setWizardProgress(int p) override { wizardProgress.append(p); }
+    void openDirectory(const QString &dir) override { openedDirectories.append(dir); }
+    void showSettingsDialog() override { ++settingsDialogs; }
+    void quit() override { ++quits; }
+
+    QHash<Control, bool> enabled;
+    QHash<Control, QString> texts;
+    QHash<Control, bool> checked;
+    QHash<Control, int> values;
+    QList<QString> statusLines;
+    bool busyPointer = false;
+    QList<QString> captions;
+    QList<int> progress;
+    QList<int> previewProgress;
+    QList<int> wizardProgress;
+    QList<QString> openedDirectories;
+    int settingsDialogs = 0;
+    int quits = 0;
+};

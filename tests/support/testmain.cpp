@@ -1,0 +1,39 @@
+// Every test program runs on its own configuration, data and application directories, never the
+// user's. The application directory links the built language files and help.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifdef VANTREL_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+#include "core/appdir.h"
+#include "core/langtext.h"
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QLatin1String("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QLatin1String("/data")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path() + QLatin1String("/run")));
+    QDir().mkpath(home.path() + QLatin1String("/run"));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    TestApplication app(argc, argv);
+    const QString appDir = home.path() + QLatin1String("/app");
+    QDir().mkpath(appDir);
+    for (const char *sub : {"vtlng", "help", "icons"})
+        QFile::link(QLatin1String(VANTREL_BUILD_APPDIR "/") + QLatin1String(sub), appDir + u'/' + QLatin1String(sub));
+    SetApplicationDirectory(appDir);
+    LoadLanguageFile();
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
