@@ -1,0 +1,27 @@
+# Shared by the start and test scripts: install the Debian packages the build needs, then build.
+set -euo pipefail
+
+VANTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+VANTREL_BUILD="${VANTREL_BUILD:-$VANTREL_ROOT/build}"
+
+PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins qt6-gtk-platformtheme
+  libx11-dev libgl-dev libgtest-dev libgmock-dev libcpp-httplib-dev xvfb xauth fonts-dejavu-core
+  xdg-utils curl wget python3)
+
+install_packages() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+build_vantrel() {
+  cmake -S "$VANTREL_ROOT" -B "$VANTREL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$VANTREL_BUILD" --parallel "$(nproc)"
+}

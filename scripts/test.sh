@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what the build and the tests need, builds Vantrel and runs every test.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_packages
+build_vantrel
+# Window tests run offscreen; tests that need a real X server get one from xvfb-run.
+xvfb-run -a ctest --test-dir "$VANTREL_BUILD" --output-on-failure --parallel "$(nproc)" "$@"
