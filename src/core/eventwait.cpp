@@ -23,15 +23,18 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs)
 {
     if (done())
         return true;
-    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
-    // The timer only wakes the event loop at the deadline; its expiry itself does nothing.
+    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
+                                          : QDeadlineTimer(timeoutMs, Qt::PreciseTimer));
+    // The timer only wakes the event loop at the deadline; its expiry itself does nothing. A timer may
+    // fire a little early, so it is armed again for whatever time is left.
     QTimer wake;
     wake.setSingleShot(true);
-    if (timeoutMs >= 0)
-        wake.start(timeoutMs);
+    wake.setTimerType(Qt::PreciseTimer);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
+        if (timeoutMs >= 0 && !wake.isActive())
+            wake.start(int(qMax<qint64>(1, deadline.remainingTime())));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
     return true;
