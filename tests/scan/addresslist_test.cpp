@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/qtprinters.h"
+
 #include "scan/addresslist.h"
 
 namespace {

@@ -1,6 +1,8 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include "support/qtprinters.h"
+
 #include "scan/levellinks.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "core/engine.h"
 #include "core/settingkeys.h"
+#include "support/qtprinters.h"
 #include "support/recordingview.h"
 #include "support/scriptedmessages.h"
 #include "support/testappdir.h"
