@@ -8,8 +8,9 @@
 // downloads), inetHeader (size probes of found files) and inetExchange (the site exchange).
 // One request runs at a time on an instance; starting another abandons the one still running, and
 // nothing of an abandoned request reaches the caller any more. Every wait is event-driven with a
-// deadline: a transfer on which no bytes arrive for Limits::IdleTimeoutMs has failed. Addresses other
-// than http:// and https:// fail like an unreachable server.
+// deadline: a transfer on which no bytes arrive for Limits::IdleTimeoutMs has failed. Redirects are
+// followed (at most Limits::MaxRedirects, never from https to http); the proxy comes from http_proxy,
+// https_proxy and no_proxy. Addresses other than http:// and https:// fail like an unreachable server.
 class HttpTransfer : public QObject
 {
     Q_OBJECT
@@ -19,7 +20,7 @@ public:
         Download,
         // Complete once the headers are in; a large body is never downloaded.
         HeaderProbe,
-        // Plain requests whose whole (small) body is read.
+        // Plain requests whose answer is read to its end (at most Limits::PageCapBytes) and dropped.
         Exchange,
     };
 
