@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "core/appdir.h"
 #include "ui/foundlistview.h"
@@ -113,6 +114,11 @@ void createPreviewColumn(MainControls &c, QWidget *client)
     setColors(c.picPreview, InactiveBorderColor());
     c.imgPreview = make<QLabel>(c.picPreview, "imgPreview");
     c.imgPreview->setScaledContents(true);
+    c.imgPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    // The picture fills the box inside its frame, whichever look the frame has.
+    auto *fill = new QVBoxLayout(c.picPreview);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(c.imgPreview);
     c.lblProgBarPos2 = barMarker(c.picPreview, IndexedName("lblProgBarPos", 2));
     const char *info[] = {"KBytes: N/A", "Höhe:", "Breite:"};
     for (int i = 0; i < 3; ++i) {
