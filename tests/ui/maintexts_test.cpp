@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -121,5 +122,42 @@ TEST_F(MainTexts, SwitchingToAShortFileEndsTheProgramWithGermanStored)
     EXPECT_EQ(Key::Language.value(), QStringLiteral("Deutsch"));
     EXPECT_EQ(processEnds, 1);
     EXPECT_FALSE(window().isVisible());
+}
+} // namespace
+
+namespace {
+// The shipped language files, as the program finds them beside itself.
+class ShippedTexts : public ProgramFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProgramFixture::SetUp();
+        for (const char *language : {"Deutsch", "English"}) {
+            const QString file = QStringLiteral("/vtlng/") + QLatin1String(language) + QStringLiteral(".vtlng");
+            QFile::remove(appDir.path() + file);
+            ASSERT_TRUE(QFile::copy(previousAppDir + file, appDir.path() + file));
+        }
+    }
+};
+
+TEST_F(ShippedTexts, EveryCaptionFitsItsControl)
+{
+    Key::Mode.save(QStringLiteral("Advanced"));
+    for (const char *language : {"Deutsch", "English"}) {
+        SCOPED_TRACE(language);
+        Key::Language.save(QLatin1String(language));
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(messages.shown.isEmpty());
+        const QList<QWidget *> controls = window().centralWidget()->findChildren<QWidget *>();
+        for (const QWidget *w : controls) {
+            if (ObjectText(w).isEmpty() || qobject_cast<const QLineEdit *>(w))
+                continue;
+            const QSize needed = w->sizeHint();
+            EXPECT_LE(needed.width(), w->width()) << qPrintable(w->objectName());
+            EXPECT_LE(needed.height(), w->height()) << qPrintable(w->objectName());
+        }
+        program.reset();
+    }
 }
 } // namespace
