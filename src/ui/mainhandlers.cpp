@@ -48,7 +48,8 @@ void MainWindow::connectScanOptions()
     saveOnToggle(m_c.chkServerOnly, Key::ServerOnly);
     saveOnToggle(m_c.chkPreview, Key::chkPreview);
     connect(m_c.cmdScan, &QPushButton::clicked, this, [this] { ScanButtonClicked(m_engine); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
+    m_focusConnection =
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
 }
 
 void MainWindow::connectListControls()

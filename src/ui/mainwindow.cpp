@@ -54,7 +54,10 @@ MainWindow::MainWindow(Engine &engine, QWidget *parent)
                           [this](bool reload) { ApplyMainWindowTexts(*this, reload); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    disconnect(m_focusConnection);
+}
 
 void MainWindow::SetProgressbar()
 {

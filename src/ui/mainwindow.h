@@ -66,6 +66,8 @@ private:
     MainMenu m_menu;
     MainWindowView m_view;
     std::unique_ptr<clsProgressBar> m_progressBar, m_progressBar3;
+    // Ended before the widgets go, whose destruction moves the focus.
+    QMetaObject::Connection m_focusConnection;
     // The deep-level warning has been shown in this run.
     bool m_LevelWarningShown = false;
 };
