@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "core/appdir.h"
 #include "core/engine.h"
