@@ -1,5 +1,6 @@
 #include "core/settingkeys.h"
 
+#include <QHash>
 #include <cmath>
 
 #include "core/appdir.h"
@@ -22,7 +23,18 @@ QString productAddress()
 {
     return LangText(83);
 }
+
+QHash<const SettingKey *, QString> &overrides()
+{
+    static QHash<const SettingKey *, QString> values;
+    return values;
+}
 } // namespace
+
+void OverrideSettingForRun(const SettingKey &key, const QString &value)
+{
+    overrides().insert(&key, value);
+}
 
 QString SettingKey::defaultValue() const
 {
@@ -31,6 +43,9 @@ QString SettingKey::defaultValue() const
 
 QString SettingKey::value() const
 {
+    const auto it = overrides().constFind(this);
+    if (it != overrides().constEnd())
+        return it.value();
     return GetSetting(app(), QLatin1String(section), QLatin1String(key), defaultValue());
 }
 

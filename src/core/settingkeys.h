@@ -38,6 +38,10 @@ const SettingKey *SupportedFormats(int profile);
 const SettingKey *const *all(int *count);
 } // namespace Key
 
+// For this run of the program only: the key reads as value, whatever the store holds. Nothing is
+// written; the console front end uses it for its options.
+void OverrideSettingForRun(const SettingKey &key, const QString &value);
+
 // The extension list that profiles 0 and 1 start with; the wizard always uses it.
 inline constexpr char PictureFormats[] = "|bmp|jpg|jpeg|png|gif|lwf|tif";
 
