@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "core/constants.h"
 
 namespace {
@@ -23,18 +25,18 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs)
 {
     if (done())
         return true;
-    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever)
-                                          : QDeadlineTimer(timeoutMs, Qt::PreciseTimer));
-    // The timer only wakes the event loop at the deadline; its expiry itself does nothing. A timer may
-    // fire a little early, so it is armed again for whatever time is left.
+    QDeadlineTimer deadline(timeoutMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(timeoutMs));
+    // The timer only wakes the event loop at the deadline; its expiry itself does nothing.
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
+        // Re-armed whenever it has fired: a timer that fired a little early must not leave the loop
+        // asleep past the deadline with nothing left to wake it.
         if (timeoutMs >= 0 && !wake.isActive())
-            wake.start(int(qMax<qint64>(1, deadline.remainingTime())));
+            wake.start(int(std::max<qint64>(1, deadline.remainingTime())));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
     return true;
