@@ -117,7 +117,7 @@ int main(int argc, char **argv)
         unprobed += size == QLatin1String("1");
         bytes += qint64(ReadNumber(size).value_or(0));
     }
-    std::printf("files %d bytes %lld unprobed %d seconds %.3f\n", engine.found.count(),
-                static_cast<long long>(bytes), unprobed, seconds);
+    std::printf("files %d bytes %lld unprobed %d seconds %.3f\n", engine.found.count(), static_cast<long long>(bytes),
+                unprobed, seconds);
     return engine.found.count() > 0 ? 0 : 1;
 }

@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "core/eventwait.h"
 #include "scan/scandriver.h"
 #include "scantest.h"
 #include "support/fixturesite.h"
@@ -50,7 +49,7 @@ protected:
     // The fixture logs a request just after its answer went out; gives it that moment.
     static int loggedHits(const HttpFixture &server, const QString &path, int expected)
     {
-        WaitFor([&] { return server.hits(path) >= expected; }, 2000);
+        HttpFixture::waitUntil([&] { return server.hits(path) >= expected; }, 2000);
         return server.hits(path);
     }
 

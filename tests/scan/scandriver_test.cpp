@@ -114,25 +114,29 @@ TEST_F(ScanDriver, AnInvalidEntryStopsTheScanBeforeAnyFetch)
 
 TEST_F(ScanDriver, TheWindowIsBusyDuringTheScanAndIdleAfterIt)
 {
-    view.values[Control::scrLevel] = -1;
-    view.texts[Control::txtURL] = web.url(s("/index.htm"));
+    web.site.page(s("/held/index.htm"), QByteArrayLiteral("<img src=\"p.jpg\">"));
+    web.site.gated(s("/held/p.jpg"), QByteArrayLiteral("picture"));
     bool busySeen = false;
     bool txtUrlDisabled = false;
     QString scanCaption;
-    // Looks at the window while the first probe waits.
+    // Looks at the window while the server holds the probe, then lets it answer.
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!engine.scan.HeaderPending || busySeen)
+        if (!web.site.holding(s("/held/p.jpg")))
             return;
+        watch.stop();
         busySeen = view.busyPointer;
         txtUrlDisabled = !view.enabled.value(Control::txtURL, true);
         scanCaption = view.texts.value(Control::cmdScan);
+        web.site.release(s("/held/p.jpg"));
     });
     watch.start(1);
-    ScanButtonClicked(engine);
+    scan(web.url(s("/held/index.htm")), 0);
     EXPECT_TRUE(busySeen);
     EXPECT_TRUE(txtUrlDisabled);
     EXPECT_EQ(scanCaption, s("#118"));
+    EXPECT_EQ(foundAddresses(), QStringList{web.url(s("/held/p.jpg"))});
+    EXPECT_EQ(engine.found.record(0).Size, s("7"));
     EXPECT_FALSE(view.busyPointer);
     EXPECT_TRUE(view.enabled.value(Control::txtURL));
     EXPECT_TRUE(view.enabled.value(Control::cmdGrab));
