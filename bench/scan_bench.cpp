@@ -1,8 +1,8 @@
 // Scans one address through the scan button, the way the user starts a scan, and prints what it
 // found and the seconds it took. Run by scan_bench.sh against a generated site on loopback.
 //   vantrel_scan_bench URL LEVEL [--no-probe] [--serve DIR]
-// With --serve the bench serves DIR itself on the URL's port (cpp-httplib, kept-alive connections);
-// otherwise a server must already answer at URL.
+// With --serve the bench serves DIR itself on the URL's port (cpp-httplib, kept-alive connections,
+// no Nagle delays); otherwise a server must already answer at URL.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
@@ -68,6 +68,8 @@ class DirectoryServer
 public:
     DirectoryServer(const QString &dir, int port)
     {
+        // Answers go out at once, as a tuned web server sends them.
+        m_server.set_tcp_nodelay(true);
         m_server.set_mount_point("/", dir.toStdString());
         m_server.bind_to_port("127.0.0.1", port);
         m_thread = std::thread([this] { m_server.listen_after_bind(); });

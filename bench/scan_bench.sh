@@ -19,11 +19,16 @@ trap cleanup EXIT INT TERM
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 "$gen" --profile site --out "$work/site" --port "$port" >/dev/null
-# HTTP/1.1 keeps connections alive, as real servers do.
-python3 -m http.server --bind 127.0.0.1 --directory "$work/site" --protocol HTTP/1.1 "$port" >/dev/null 2>&1 &
-server=$!
 url="http://127.0.0.1:$port/index.html"
-until python3 -c "import urllib.request; urllib.request.urlopen('$url')" 2>/dev/null; do sleep 0.1; done
+# The bench serves the site itself (no Nagle delays, kept-alive connections). SCAN_BENCH_SERVER=python
+# uses Python's server instead, whose answers wait on delayed acknowledgements: about 20 ms a page.
+serve="--serve $work/site"
+if [ "${SCAN_BENCH_SERVER:-}" = python ]; then
+    python3 -m http.server --bind 127.0.0.1 --directory "$work/site" --protocol HTTP/1.1 "$port" >/dev/null 2>&1 &
+    server=$!
+    until python3 -c "import urllib.request; urllib.request.urlopen('$url')" 2>/dev/null; do sleep 0.1; done
+    serve=""
+fi
 
 expected=$(python3 -c "import json; m = json.load(open('$work/site.manifest.json')); \
 e = m['expect']['levels']['$level']; print(e['pages'], e['pictures'], e['bytes'])")
@@ -32,6 +37,6 @@ echo "site: level $level reaches about $(echo "$expected" | cut -d' ' -f1) pages
 i=0
 while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
-    printf 'run %d with probes:    %s\n' "$i" "$("$bench" "$url" "$level")"
-    printf 'run %d without probes: %s\n' "$i" "$("$bench" "$url" "$level" --no-probe)"
+    printf 'run %d with probes:    %s\n' "$i" "$("$bench" "$url" "$level" $serve)"
+    printf 'run %d without probes: %s\n' "$i" "$("$bench" "$url" "$level" --no-probe $serve)"
 done
