@@ -33,6 +33,20 @@ void visit(Engine &engine, FrameMode mode, const QString &frame)
 }
 } // namespace
 
+std::optional<QString> FetchUnlessFrameset(Engine &engine, const QString &page, bool isFrame, FrameMode mode)
+{
+    const QString text = FetchPage(engine, page);
+    if (!IsFrameset(text))
+        return text;
+    if (!isFrame) {
+        // The link pass splits at "<frame " so that "<frameset" is no frame of its own.
+        FillFrameSources(engine, text, QLatin1String(mode == FrameMode::Links ? "<frame " : "<frame"));
+        engine.scan.FrameDepth = 0;
+        ScanFrames(engine, mode, page);
+    }
+    return std::nullopt;
+}
+
 void FillFrameSources(Engine &engine, const QString &pageText, QLatin1String tagOpening)
 {
     const QStringList pieces = SplitAtTag(pageText, tagOpening);

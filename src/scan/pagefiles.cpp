@@ -19,20 +19,6 @@ QString unknownValue()
     return LangText(140);
 }
 
-// Fetches the page; a frameset has its frames visited and gives no text to search.
-std::optional<QString> fetchNonFrameset(Engine &engine, const QString &page, bool isFrame, FrameMode mode)
-{
-    const QString text = FetchPage(engine, page);
-    if (!IsFrameset(text))
-        return text;
-    if (!isFrame) {
-        FillFrameSources(engine, text, L("<frame"));
-        engine.scan.FrameDepth = 0;
-        ScanFrames(engine, mode, page);
-    }
-    return std::nullopt;
-}
-
 // Height or width of a picture tag, read only when the word stands inside the tag itself.
 QString tagSize(const QString &piece, QLatin1String word, std::optional<QString> (*value)(const QString &))
 {
@@ -89,7 +75,7 @@ void ExtractPageFiles(Engine &engine, const QString &page, bool isFrame)
         return;
     if (!scan.WizardActive)
         ReportPageSearch(engine, ScanText::SearchingFiles, L(" - Searching files on "), page);
-    const std::optional<QString> text = fetchNonFrameset(engine, page, isFrame, FrameMode::PageFiles);
+    const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::PageFiles);
     if (!text)
         return;
     QStringList pieces = SplitAtTag(*text, L("<img"));
@@ -109,7 +95,7 @@ void ExtractLinkedFiles(Engine &engine, const QString &page, bool isFrame)
     if (!scan.IsScanning || scan.PagesSearchedForLinkedFiles.seenBefore(page))
         return;
     ReportPageSearch(engine, ScanText::SearchingLinkedFiles, L(" - Searching files on "), page);
-    const std::optional<QString> text = fetchNonFrameset(engine, page, isFrame, FrameMode::LinkedFiles);
+    const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::LinkedFiles);
     if (!text)
         return;
     const QStringList pieces = SplitAtTag(*text, L("<a"));

@@ -91,18 +91,12 @@ void ExtractLinks(Engine &engine, const QString &page, bool isFrame)
     if (!scan.WizardActive)
         ReportPageSearch(engine, ScanText::SearchingLinks, L(" - Searching links on "), page);
     scan.MaxLevel = ChosenMaxLevel(engine);
-    const QString text = FetchPage(engine, page);
-    if (IsFrameset(text)) {
-        if (isFrame)
-            return;
-        FillFrameSources(engine, text, L("<frame "));
-        scan.FrameDepth = 0;
-        ScanFrames(engine, FrameMode::Links, page);
+    const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::Links);
+    if (!text)
         return;
-    }
-    const QStringList pieces = SplitAtTag(text, L("<a"));
+    const QStringList pieces = SplitAtTag(*text, L("<a"));
     const int n = int(pieces.size()) - 1;
-    const QString base = BaseAddress(text);
+    const QString base = BaseAddress(*text);
     scan.CurrentPage = page;
     for (int k = 1; k <= n; ++k) {
         ReportTagExtraction(engine, ScanText::ExtractingLink, L("link"), k, n, page);
