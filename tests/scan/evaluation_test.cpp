@@ -1,3 +1,4 @@
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "core/constants.h"
@@ -90,6 +91,22 @@ TEST_F(Evaluation, WithoutProbesEveryFileHasSizeOneAndNoFilterApplies)
         EXPECT_EQ(engine.found.record(i).Size, s("1"));
     EXPECT_EQ(engine.scan.FoundBytesTotal, 3);
     EXPECT_EQ(web.site.hits(s("/pics/a1.jpg")), 0);
+}
+
+TEST_F(Evaluation, SizesOverTwoGigabytesAreCountedRight)
+{
+    const qint64 big = qint64(3) << 30;
+    web.site.huge(s("/huge/film.jpg"), big);
+    web.site.page(s("/huge/index.htm"), QByteArrayLiteral("<img src=\"film.jpg\"><img src=\"/pics/a1.jpg\">"));
+    QLocale::setDefault(QLocale::c());
+    scan(web.url(s("/huge/index.htm")), 0);
+    QLocale::setDefault(QLocale::system());
+    ASSERT_EQ(engine.found.count(), 2);
+    EXPECT_EQ(engine.found.record(0).Size, QString::number(big));
+    EXPECT_EQ(engine.scan.FoundBytesTotal, big + 1000);
+    EXPECT_EQ(engine.scan.SelectedBytesTotal, big + 1000);
+    EXPECT_EQ(view.texts.value(Control::lblFoundPics), s("2 Datei(en) gefunden (3072 MB)"));
+    EXPECT_EQ(view.texts.value(Control::lblFileInfo0), s("KB: 3145728.98"));
 }
 
 TEST_F(Evaluation, AddressesAreComparedWithEveryParentStepResolved)
