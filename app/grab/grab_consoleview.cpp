@@ -1,0 +1,112 @@
+#include "grab_consoleview.h"
+
+#include <cstdio>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include "core/settingkeys.h"
+
+namespace {
+int terminalWidth()
+{
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+QString oneLine(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+}
+} // namespace
+
+ConsoleView::ConsoleView(const GrabOptions &options)
+    : m_options(options), m_address(options.addresses.join(u';')), m_terminal(isatty(STDERR_FILENO))
+{
+    SetMessageService(this);
+}
+
+ConsoleView::~ConsoleView()
+{
+    SetMessageService(nullptr);
+}
+
+void ConsoleView::setText(Control c, const QString &text)
+{
+    switch (c) {
+    case Control::txtURL:
+        m_address = text;
+        return;
+    case Control::lblScanState:
+        m_scanState = text;
+        break;
+    case Control::lblFoundPics:
+        m_found = text;
+        break;
+    default:
+        return;
+    }
+    showStatus();
+}
+
+QString ConsoleView::text(Control c) const
+{
+    switch (c) {
+    case Control::txtURL:
+        return m_address;
+    case Control::txtLevel:
+        return QString::number(m_options.level);
+    default:
+        return {};
+    }
+}
+
+bool ConsoleView::isChecked(Control c) const
+{
+    switch (c) {
+    case Control::chkLevelOnly:
+        return m_options.levelOnly;
+    case Control::chkServerOnly:
+        return m_options.serverOnly;
+    case Control::ml_CreateLogfile:
+        return Key::Logfile.value() == QLatin1String("1");
+    default:
+        return false;
+    }
+}
+
+int ConsoleView::value(Control c) const
+{
+    return c == Control::scrLevel ? -m_options.level - 1 : 0;
+}
+
+MsgAnswer ConsoleView::show(const MessageRequest &request)
+{
+    finishStatus();
+    std::fprintf(stderr, "%s\n", qUtf8Printable(oneLine(request.text)));
+    // Nobody is there to answer: questions are declined (no directory is opened, nothing quits).
+    return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
+}
+
+void ConsoleView::showStatus()
+{
+    if (!m_terminal)
+        return;
+    QString line = oneLine(m_found.isEmpty() ? m_scanState : m_found + QLatin1String(" | ") + m_scanState);
+    const int width = terminalWidth() - 1;
+    if (line.size() > width)
+        line = line.left(width);
+    std::fprintf(stderr, "\r\033[K%s", qUtf8Printable(line));
+    std::fflush(stderr);
+    m_statusShown = true;
+}
+
+void ConsoleView::finishStatus()
+{
+    if (!m_statusShown)
+        return;
+    std::fprintf(stderr, "\r\033[K");
+    std::fflush(stderr);
+    m_statusShown = false;
+}

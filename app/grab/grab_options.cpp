@@ -1,0 +1,77 @@
+#include "grab_options.h"
+
+#include "core/settingkeys.h"
+
+namespace {
+const char Help[] =
+    "Scans web pages for picture files (or the files of the active file-type profile) and writes\n"
+    "the found list in the download-list format: Address*Size*PageAddress*Height*Width per line.\n"
+    "\n"
+    "Options (unset options use the settings of the Vantrel window):\n"
+    "  --level N       follow links N times (0 to 49)\n"
+    "  --level-only    collect only the files of the deepest level\n"
+    "  --server-only   follow only links to the same server\n"
+    "  --no-probe      do not ask the servers for file sizes (faster; no size filters)\n"
+    "  --list FILE     write the list to FILE instead of standard output\n"
+    "  --help          show this text\n"
+    "\n"
+    "Several addresses are scanned one after another. Ctrl+C stops the scan; the list found so far\n"
+    "is still written.\n";
+
+bool takeLevel(const QString &text, GrabOptions &options)
+{
+    bool ok = false;
+    const int level = text.toInt(&ok);
+    if (!ok || level < 0 || level > 49)
+        return false;
+    options.level = level;
+    return true;
+}
+
+GrabOptions storedDefaults()
+{
+    GrabOptions o;
+    bool ok = false;
+    const int scrLevel = Key::scrLevel.intValue(&ok);
+    o.level = ok ? qBound(0, -scrLevel - 1, 49) : 1;
+    o.levelOnly = Key::LevelOnly.intValue() == 1;
+    o.serverOnly = Key::ServerOnly.intValue() == 1;
+    return o;
+}
+} // namespace
+
+QString GrabUsage()
+{
+    return QStringLiteral(
+        "usage: vantrel-grab [--level N] [--level-only] [--server-only] [--no-probe] [--list FILE] ADDRESS...\n");
+}
+
+GrabParse ParseGrabArguments(const QStringList &arguments)
+{
+    GrabOptions o = storedDefaults();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h"))
+            return {std::nullopt, {}, GrabUsage() + u'\n' + QString::fromUtf8(Help)};
+        if (a == QLatin1String("--level-only"))
+            o.levelOnly = true;
+        else if (a == QLatin1String("--server-only"))
+            o.serverOnly = true;
+        else if (a == QLatin1String("--no-probe"))
+            o.noProbe = true;
+        else if (a == QLatin1String("--level") || a == QLatin1String("--list")) {
+            if (++i >= arguments.size())
+                return {std::nullopt, a + QLatin1String(" needs a value"), {}};
+            if (a == QLatin1String("--list"))
+                o.listFile = arguments.at(i);
+            else if (!takeLevel(arguments.at(i), o))
+                return {std::nullopt, QLatin1String("--level takes a number from 0 to 49"), {}};
+        } else if (a.startsWith(QLatin1String("--")))
+            return {std::nullopt, QLatin1String("unknown option ") + a, {}};
+        else
+            o.addresses.append(a);
+    }
+    if (o.addresses.isEmpty())
+        return {std::nullopt, QLatin1String("no address given"), {}};
+    return {o, {}, {}};
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What the command line asked for. Options that are not given fall back to the stored settings.
+struct GrabOptions {
+    QStringList addresses;
+    // Link level 0 to 49.
+    int level = 0;
+    bool levelOnly = false;
+    bool serverOnly = false;
+    bool noProbe = false;
+    // Where the found list goes; empty for standard output.
+    QString listFile;
+};
+
+// Parses the arguments (the program's name first). On a usage error, error holds the reason;
+// on --help, helpText holds the text to print.
+struct GrabParse {
+    std::optional<GrabOptions> options;
+    QString error;
+    QString helpText;
+};
+GrabParse ParseGrabArguments(const QStringList &arguments);
+QString GrabUsage();

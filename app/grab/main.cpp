@@ -1,0 +1,81 @@
+// vantrel-grab: the scan engine on the command line.
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+
+#include "core/engine.h"
+#include "core/langtext.h"
+#include "core/settingkeys.h"
+#include "core/textfile.h"
+#include "grab_consoleview.h"
+#include "grab_interrupt.h"
+#include "grab_options.h"
+#include "lists/downloadlistfile.h"
+#include "scan/addresslist.h"
+#include "scan/scandriver.h"
+
+namespace {
+enum Exit { Success = 0, Failure = 1, Usage = 2 };
+
+void print(FILE *stream, const QString &text)
+{
+    std::fputs(qUtf8Printable(text), stream);
+}
+
+bool writeList(const QString &text, const QString &file)
+{
+    if (file.isEmpty()) {
+        const QByteArray bytes = text.toUtf8();
+        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
+               && std::fflush(stdout) == 0;
+    }
+    return WriteTextFileAtomically(file, text);
+}
+
+int scan(const GrabOptions &options)
+{
+    ConsoleView view(options);
+    Engine engine(&view);
+    engine.OutputDir = Key::OutputDir.value();
+    if (options.noProbe)
+        OverrideSettingForRun(Key::DontFingerFiles, QStringLiteral("1"));
+
+    const AddressList addresses = NormaliseAddressList(view.text(Control::txtURL));
+    if (addresses.invalidEntry) {
+        print(stderr, LangText(128).replace(QLatin1String("VAR"), *addresses.invalidEntry) + u'\n');
+        return Usage;
+    }
+
+    InterruptHandler interrupt([&engine] {
+        if (engine.scan.IsScanning)
+            ScanButtonClicked(engine);
+    });
+    ScanAddresses(engine);
+    view.finishStatus();
+
+    if (!writeList(FormatDownloadList(engine.found), options.listFile)) {
+        print(stderr, QStringLiteral("vantrel-grab: cannot write the list to %1\n").arg(options.listFile));
+        return Failure;
+    }
+    return Success;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!LoadLanguageFile()) {
+        print(stderr, LanguageErrorMessage() + u'\n');
+        return Failure;
+    }
+    const GrabParse parsed = ParseGrabArguments(QCoreApplication::arguments());
+    if (!parsed.helpText.isEmpty()) {
+        print(stdout, parsed.helpText);
+        return Success;
+    }
+    if (!parsed.options) {
+        print(stderr, QStringLiteral("vantrel-grab: ") + parsed.error + u'\n' + GrabUsage());
+        return Usage;
+    }
+    return scan(*parsed.options);
+}
