@@ -1,0 +1,125 @@
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <csignal>
+
+#include "core/engine.h"
+#include "core/langtext.h"
+#include "lists/downloadlistfile.h"
+#include "scan/scandriver.h"
+#include "support/fixturesite.h"
+#include "support/recordingview.h"
+#include "support/scriptedmessages.h"
+
+namespace {
+struct GrabRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs vantrel-grab on the test's own settings store; the program finds its language files beside
+// itself in the build tree.
+GrabRun grab(const QStringList &arguments, const std::function<void(QProcess &)> &whileRunning = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(VANTREL_GRAB), arguments);
+    EXPECT_TRUE(process.waitForStarted());
+    if (whileRunning)
+        whileRunning(process);
+    // The servers answer from their own threads, so the event loop may block here.
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QString windowScan(const QString &address, int level)
+{
+    RecordingView view;
+    ScriptedMessages messages;
+    Engine engine(&view);
+    view.texts[Control::txtURL] = address;
+    view.values[Control::scrLevel] = -(level + 1);
+    ScanButtonClicked(engine);
+    return FormatDownloadList(engine.found);
+}
+
+TEST(Grab, FindsTheSameListAsTheWindow)
+{
+    FixtureSite web;
+    for (int level : {0, 1, 2}) {
+        SCOPED_TRACE(level);
+        const QString expected = windowScan(web.url(QStringLiteral("/index.htm")), level);
+        ASSERT_TRUE(expected.contains(web.url(QStringLiteral("/pics/a1.jpg*"))));
+        const GrabRun run = grab({QStringLiteral("--level"), QString::number(level), web.url(QStringLiteral("/index.htm"))});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(run.out), expected);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
+    }
+}
+
+TEST(Grab, WritesTheListToAFile)
+{
+    FixtureSite web;
+    QTemporaryDir dir;
+    const QString list = dir.filePath(QStringLiteral("found.dllist"));
+    const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("0"), QStringLiteral("--list"), list,
+                          web.url(QStringLiteral("/index.htm"))});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.isEmpty());
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.endsWith("\r\n"));
+    EXPECT_TRUE(text.contains(web.url(QStringLiteral("/pics/a1.jpg")).toUtf8() + '*'));
+}
+
+TEST(Grab, RejectsBadUsageAndInvalidAddressesWithStatusTwo)
+{
+    const struct {
+        QStringList arguments;
+        const char *stderrHolds;
+    } cases[] = {
+        {{}, "usage:"},
+        {{QStringLiteral("--level"), QStringLiteral("50"), QStringLiteral("http://a.xy/")}, "usage:"},
+        {{QStringLiteral("--level")}, "usage:"},
+        {{QStringLiteral("--frobnicate"), QStringLiteral("http://a.xy/")}, "usage:"},
+        {{QStringLiteral("http://a.xy/"), QStringLiteral("x")}, "\"x\""},
+        {{QStringLiteral("a.xy")}, "\"a.xy\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const GrabRun run = grab(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.contains(c.stderrHolds)) << run.err.constData();
+    }
+}
+
+TEST(Grab, HelpExplainsTheOptions)
+{
+    const GrabRun run = grab({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char *option : {"--level N", "--level-only", "--server-only", "--no-probe", "--list FILE"})
+        EXPECT_TRUE(run.out.contains(option)) << option;
+}
+
+TEST(Grab, InterruptStopsTheScanAndStillWritesTheList)
+{
+    FixtureSite web;
+    web.site.gated(QStringLiteral("/gate/page.htm"), QByteArray("<img src=\"/pics/a1.jpg\">"));
+    const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("1"), web.url(QStringLiteral("/index.htm")) +
+                                                                                QStringLiteral(";") +
+                                                                                web.url(QStringLiteral("/gate/page.htm"))},
+                         [&](QProcess &process) {
+                             ASSERT_TRUE(HttpFixture::waitUntil(
+                                 [&] { return web.site.holding(QStringLiteral("/gate/page.htm")); }));
+                             ::kill(pid_t(process.processId()), SIGINT);
+                         });
+    web.site.release(QStringLiteral("/gate/page.htm"));
+    EXPECT_EQ(run.exitCode, 0);
+    // The first address was scanned in full before the second one hung.
+    EXPECT_TRUE(run.out.contains(web.url(QStringLiteral("/gallery/g1.jpg")).toUtf8()));
+}
+} // namespace
