@@ -12,4 +12,6 @@ bool HttpTransfer::StillExecuting() const { return false; }
 QString HttpTransfer::GetHeader() const { return {}; }
 QByteArray HttpTransfer::GetChunk(int) { return {}; }
 void HttpTransfer::Cancel() {}
+int HttpTransfer::statusCode() const { return 0; }
+bool HttpTransfer::failed() const { return true; }
 QString HttpTransfer::userAgent() { return QStringLiteral("Vantrel"); }

@@ -43,6 +43,12 @@ public:
     // Abandons the running request; a waiting GetChunk returns the empty array.
     void Cancel();
 
+    // The HTTP status code of the last response, 0 when none arrived.
+    int statusCode() const;
+    // True when the last request cannot have delivered the whole resource: it failed, was cancelled
+    // before its end, answered with a status of 400 or more, or ended before the announced length.
+    bool failed() const;
+
     // Sends every request with this user agent (tests may inspect it).
     static QString userAgent();
 
