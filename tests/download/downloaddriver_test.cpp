@@ -71,6 +71,8 @@ TEST_F(DownloadDriver, SameNameDecidesAboutAnExistingFile)
         // The wizard always numbers.
         {"2", true, "/pic.gif", "pic.gif", "pic (001).gif|pic (002).gif", "pic (002).gif"},
     };
+    // The loaded-files label keeps its count after the run.
+    Key::ResetBar.save(0);
     server.file(QStringLiteral("/pic.gif"), "new", "image/gif");
     server.file(QStringLiteral("/foto.bild"), "new");
     server.file(QStringLiteral("/noext"), "new");
@@ -94,8 +96,11 @@ TEST_F(DownloadDriver, SameNameDecidesAboutAnExistingFile)
         if (QString::fromUtf8(c.downloaded) != QString::fromUtf8(c.existing)) {
             EXPECT_EQ(contents(dir + u'/' + files.first()), "old and longer");
         }
-        EXPECT_EQ(view.texts.value(Control::lblDownloadedPics),
-                  c.downloaded ? QStringLiteral("1/1") : QStringLiteral("0/1"));
+        // The end of a wizard run resets the label whatever ResetBar says.
+        if (!c.wizard) {
+            EXPECT_EQ(view.texts.value(Control::lblDownloadedPics),
+                      c.downloaded ? QStringLiteral("1/1") : QStringLiteral("0/1"));
+        }
     }
     engine.scan.WizardActive = false;
 }
@@ -155,6 +160,7 @@ TEST_F(DownloadDriver, DownloadedRowsLeaveTheListOnlyInTheAdvancedLayout)
     };
     for (const char *path : {"/a.gif", "/b.gif", "/c.gif"})
         server.file(QString::fromUtf8(path), "x", "image/gif");
+    Key::ResetBar.save(0);
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.mode) + c.clearList);
         Key::Mode.save(QString::fromUtf8(c.mode));

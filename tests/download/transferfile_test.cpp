@@ -55,6 +55,8 @@ TEST_F(Transfer, AFailedTransferLeavesNoFileAndNoLogLineAndIsNotCounted)
          }},
     };
     Limits::ResponseWaitMs = 300;
+    // The loaded-files label keeps its count after the run.
+    Key::ResetBar.save(0);
     Key::Mode.save(QStringLiteral("Advanced"));
     Key::chkClearList.save(1);
     server.file(QStringLiteral("/good.gif"), "good", "image/gif");
@@ -66,6 +68,7 @@ TEST_F(Transfer, AFailedTransferLeavesNoFileAndNoLogLineAndIsNotCounted)
         c.serve(server, existing);
         c.serve(server, fresh);
         write(out + existing, "old bytes");
+        QFile::remove(out + QStringLiteral("/good.gif"));
         const QStringList before = filesBelow(out);
         QFile::remove(LogFilePath());
         engine.found.clear();
