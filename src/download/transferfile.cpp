@@ -22,7 +22,6 @@ namespace {
 // One running transfer and what it counts.
 struct Transfer {
     Engine &engine;
-    QString address;
     QString expectedSize;
     bool preview = false;
     // Bytes count unless the size is unknown; without probed sizes every file counts 1 instead.
@@ -164,6 +163,17 @@ BodyEnd receiveBody(const Transfer &t, StagedFile &file)
     return end;
 }
 
+Transfer makeTransfer(Engine &engine, const QString &targetName, const QString &expectedSize, bool sizeUnknown)
+{
+    Transfer t{engine, expectedSize};
+    t.preview = targetName == QLatin1String(PreviewTargetName);
+    const int dontFingerFiles = Key::DontFingerFiles.intValue();
+    t.countBytes = !sizeUnknown && (dontFingerFiles == 0 || engine.scan.WizardActive);
+    t.countFiles = dontFingerFiles == 1 && !engine.scan.WizardActive;
+    return t;
+}
+
+// The status line names the file that could not be saved until the next status replaces it.
 bool fail(Engine &engine, const QString &address)
 {
     engine.inetDL.Cancel();
@@ -200,12 +210,7 @@ bool TransferFile(Engine &engine, const QString &address, const QString &pageAdd
     StagedFile file(targetPath(engine, address, targetName, siteDir));
     if (!file.open())
         return fail(engine, address);
-    Transfer t{engine, address, expectedSize};
-    t.preview = targetName == QLatin1String(PreviewTargetName);
-    const int dontFingerFiles = Key::DontFingerFiles.intValue();
-    t.countBytes = !sizeUnknown && (dontFingerFiles == 0 || engine.scan.WizardActive);
-    t.countFiles = dontFingerFiles == 1 && !engine.scan.WizardActive;
-    const BodyEnd end = receiveBody(t, file);
+    const BodyEnd end = receiveBody(makeTransfer(engine, targetName, expectedSize, sizeUnknown), file);
     if (!engine.flags.IsDownloading)
         return stopped(engine);
     if (end == BodyEnd::Complete && engine.inetDL.failed())
@@ -214,7 +219,7 @@ bool TransferFile(Engine &engine, const QString &address, const QString &pageAdd
         engine.inetDL.Cancel();
     if (!file.commit())
         return fail(engine, address);
-    if (!t.preview)
+    if (targetName != QLatin1String(PreviewTargetName))
         WriteLogLine(engine, QLatin1String(" - Saving ") + address + QLatin1String(" as ") + engine.OutputDir + u'/'
                                  + siteDir + u'/' + targetName);
     engine.view().setText(Control::lblScanState, QString());
