@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Draws Vantrel's pictures: the application icon, the main window's background and the button pictures.
+
+Standard library only. Shapes are signed distance functions; a pixel's coverage comes from the distance
+to the shape's edge, which gives smooth edges without supersampling. Run from any directory:
+    python3 data/icons/make_icons.py
+"""
+import math
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+# ---- PNG output -------------------------------------------------------------------------------
+
+def _paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def _filtered(row, prev, bpp):
+    """The row under each PNG filter; the one with the smallest sum of magnitudes compresses best."""
+    n = len(row)
+    left = [0] * bpp + row[:-bpp]
+    upleft = [0] * bpp + prev[:-bpp]
+    candidates = [
+        (0, row),
+        (1, [(row[i] - left[i]) & 255 for i in range(n)]),
+        (2, [(row[i] - prev[i]) & 255 for i in range(n)]),
+        (3, [(row[i] - ((left[i] + prev[i]) >> 1)) & 255 for i in range(n)]),
+        (4, [(row[i] - _paeth(left[i], prev[i], upleft[i])) & 255 for i in range(n)]),
+    ]
+    return min(candidates, key=lambda c: sum(v if v < 128 else 256 - v for v in c[1]))
+
+
+def write_png(path, width, height, pixels, alpha):
+    """pixels: rows of (r, g, b, a) floats in 0..1."""
+    bpp = 4 if alpha else 3
+    raw = bytearray()
+    prev = [0] * (width * bpp)
+    for y in range(height):
+        row = []
+        for r, g, b, a in pixels[y]:
+            row += [round(r * 255), round(g * 255), round(b * 255)]
+            if alpha:
+                row.append(round(a * 255))
+        kind, data = _filtered(row, prev, bpp)
+        raw.append(kind)
+        raw += bytes(data)
+        prev = row
+
+    def chunk(tag, data):
+        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+                + chunk(b"IEND", b""))
+
+
+# ---- Drawing ----------------------------------------------------------------------------------
+
+def hex_color(h, a=1.0):
+    return (int(h[1:3], 16) / 255, int(h[3:5], 16) / 255, int(h[5:7], 16) / 255, a)
+
+
+def mix(c1, c2, t):
+    t = min(max(t, 0.0), 1.0)
+    return tuple(a + (b - a) * t for a, b in zip(c1, c2))
+
+
+class Canvas:
+    """A square or rectangular picture in unit coordinates: x from 0 to 1 across, y from 0 to height/width."""
+
+    def __init__(self, width, height, background=(0, 0, 0, 0)):
+        self.width, self.height = width, height
+        self.px = [[background] * width for _ in range(height)]
+
+    def fill(self, sdf, color, soften=1.0):
+        """Paints a shape given by its signed distance (negative inside); color is a colour or f(x, y)."""
+        scale = self.width
+        for j in range(self.height):
+            y = (j + 0.5) / scale
+            row = self.px[j]
+            for i in range(self.width):
+                x = (i + 0.5) / scale
+                cover = 0.5 - sdf(x, y) * scale / soften
+                if cover <= 0:
+                    continue
+                c = color(x, y) if callable(color) else color
+                a = c[3] * min(cover, 1.0)
+                r0, g0, b0, a0 = row[i]
+                out = a + a0 * (1 - a)
+                if out > 0:
+                    row[i] = tuple((c[k] * a + row[i][k] * a0 * (1 - a)) / out for k in range(3)) + (out,)
+
+    def save(self, name, alpha=True):
+        write_png(os.path.join(HERE, name), self.width, self.height, self.px, alpha)
+
+
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    cx, cy, hx, hy = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2 - r, (y1 - y0) / 2 - r
+
+    def d(x, y):
+        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+    return d
+
+
+def segment(ax, ay, bx, by, r):
+    def d(x, y):
+        px, py, vx, vy = x - ax, y - ay, bx - ax, by - ay
+        t = min(max((px * vx + py * vy) / (vx * vx + vy * vy), 0), 1)
+        return math.hypot(px - vx * t, py - vy * t) - r
+    return d
+
+
+def polygon(points):
+    def d(x, y):
+        best = float("inf")
+        inside = False
+        n = len(points)
+        for k in range(n):
+            (ax, ay), (bx, by) = points[k], points[k - 1]
+            ex, ey, wx, wy = bx - ax, by - ay, x - ax, y - ay
+            t = min(max((wx * ex + wy * ey) / (ex * ex + ey * ey), 0), 1)
+            best = min(best, math.hypot(wx - ex * t, wy - ey * t))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * ex / ey:
+                inside = not inside
+        return -best if inside else best
+    return d
+
+
+def intersect(a, b):
+    return lambda x, y: max(a(x, y), b(x, y))
+
+
+def subtract(a, b):
+    return lambda x, y: max(a(x, y), -b(x, y))
+
+
+def shadow(sdf, dy, spread):
+    """The shape moved down by dy and widened into a soft shadow."""
+    return lambda x, y: sdf(x, y - dy) - spread
+
+
+# ---- Pictures ---------------------------------------------------------------------------------
+
+def app_icon(size, name):
+    """A blue tile with a landscape photo and an orange download badge."""
+    c = Canvas(size, size)
+    tile = rounded_rect(0.06, 0.06, 0.94, 0.94, 0.19)
+    c.fill(shadow(tile, 0.012, 0.0), hex_color("#0b2140", 0.35), soften=3)
+    c.fill(tile, lambda x, y: mix(hex_color("#4a90e2"), hex_color("#1d4f96"), (y - 0.06) / 0.88))
+    c.fill(intersect(tile, lambda x, y: y - 0.40 - 0.10 * math.sin(x * 3.0)), hex_color("#ffffff", 0.08))
+
+    card = rounded_rect(0.19, 0.21, 0.79, 0.69, 0.035)
+    photo = rounded_rect(0.235, 0.255, 0.745, 0.645, 0.015)
+    c.fill(shadow(card, 0.015, 0.004), hex_color("#0a1e3a", 0.30), soften=4)
+    c.fill(card, hex_color("#ffffff"))
+    c.fill(photo, lambda x, y: mix(hex_color("#8cc8ff"), hex_color("#dff0ff"), (y - 0.255) / 0.39))
+    c.fill(intersect(photo, circle(0.625, 0.365, 0.055)), hex_color("#ffcc33"))
+    c.fill(intersect(photo, polygon([(0.20, 0.66), (0.43, 0.40), (0.62, 0.66)])), hex_color("#3f9b4a"))
+    c.fill(intersect(photo, polygon([(0.45, 0.66), (0.62, 0.47), (0.80, 0.66)])), hex_color("#2c7a3a"))
+
+    badge = circle(0.715, 0.715, 0.175)
+    c.fill(shadow(badge, 0.012, 0.0), hex_color("#0a1e3a", 0.35), soften=3)
+    c.fill(badge, lambda x, y: mix(hex_color("#ffab3d"), hex_color("#f07818"), (y - 0.54) / 0.35))
+    arrow = polygon([(0.665, 0.615), (0.765, 0.615), (0.765, 0.705), (0.815, 0.705), (0.715, 0.800),
+                     (0.615, 0.705), (0.665, 0.705)])
+    c.fill(arrow, hex_color("#ffffff"))
+    c.save(name)
+
+
+def background(width, height, name):
+    """A calm, light wash with a few soft waves, quiet enough to keep black text readable."""
+    h = height / width
+    c = Canvas(width, height)
+    c.fill(lambda x, y: -1, lambda x, y: mix(hex_color("#f7faff"), hex_color("#e3edf8"), y / h + 0.15 * x))
+    waves = [(0.62, 0.05, 2.4, 0.0, "#c9dcf2", 0.55), (0.74, 0.04, 3.1, 1.3, "#bcd3ee", 0.45),
+             (0.86, 0.035, 2.0, 2.4, "#b2cbe8", 0.40)]
+    for level, amp, freq, phase, col, alpha in waves:
+        c.fill(lambda x, y, l=level, a=amp, f=freq, p=phase: (l * h + a * math.sin(f * x * math.pi + p)) - y,
+               hex_color(col, alpha), soften=2.5)
+    for cx, cy, r, alpha in [(0.85, 0.12, 0.45, 0.75), (0.12, 0.28, 0.35, 0.45)]:
+        c.fill(lambda x, y: -1, lambda x, y, cx=cx, cy=cy, r=r, a=alpha:
+               hex_color("#ffffff", a * max(0.0, 1 - math.hypot(x - cx, y - cy) / r) ** 2))
+    c.save(name, alpha=False)
+
+
+def scan_button(size, name):
+    """A magnifier."""
+    c = Canvas(size, size)
+    ink = hex_color("#264a78")
+    c.fill(circle(0.42, 0.42, 0.25), hex_color("#d6ebff", 0.9))
+    c.fill(subtract(circle(0.42, 0.42, 0.30), circle(0.42, 0.42, 0.215)), ink)
+    c.fill(segment(0.63, 0.63, 0.84, 0.84, 0.085), hex_color("#3b3b3b"))
+    c.fill(segment(0.31, 0.34, 0.37, 0.28, 0.03), hex_color("#ffffff", 0.9))
+    c.save(name)
+
+
+def download_button(size, name):
+    """A green arrow pointing down onto a tray."""
+    c = Canvas(size, size)
+    green = lambda x, y: mix(hex_color("#43b14b"), hex_color("#23832c"), y)
+    c.fill(polygon([(0.39, 0.08), (0.61, 0.08), (0.61, 0.42), (0.80, 0.42), (0.50, 0.72), (0.20, 0.42),
+                    (0.39, 0.42)]), green)
+    tray = polygon([(0.10, 0.62), (0.20, 0.62), (0.20, 0.80), (0.80, 0.80), (0.80, 0.62), (0.90, 0.62),
+                    (0.90, 0.91), (0.10, 0.91)])
+    c.fill(tray, hex_color("#4a5a6e"))
+    c.save(name)
+
+
+if __name__ == "__main__":
+    app_icon(256, "vantrel.png")
+    app_icon(64, "vantrel-64.png")
+    background(470, 420, "background.png")
+    scan_button(24, "scan.png")
+    download_button(24, "download.png")
