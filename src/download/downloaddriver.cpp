@@ -18,13 +18,32 @@
 namespace {
 // Everything that could start another scan, download or transfer; cmdGrab stays the stop button.
 constexpr Control DisabledWhileDownloading[] = {
-    Control::txtURL,        Control::chkClearList,   Control::cmdGrabURL,     Control::cmdScan,
-    Control::lstFoundURLs,  Control::chkLevelOnly,   Control::chkServerOnly,  Control::chkDirectDownload,
-    Control::cmdClearList,  Control::lblFileInfo0,   Control::lblFileInfo1,   Control::lblFileInfo2,
-    Control::chkPreview,    Control::txtLevel,       Control::scrLevel,       Control::ml_config,
-    Control::lblLevel,      Control::lblScanState,   Control::ml_CheckForNewVersion, Control::ml_LoadList,
-    Control::ml_Tools,      Control::ml_ResetConfig, Control::ml_Wizard,      Control::ml_ImportFav,
-    Control::ml_FindnScan,  Control::exchangeApply,
+    Control::txtURL,
+    Control::chkClearList,
+    Control::cmdGrabURL,
+    Control::cmdScan,
+    Control::lstFoundURLs,
+    Control::chkLevelOnly,
+    Control::chkServerOnly,
+    Control::chkDirectDownload,
+    Control::cmdClearList,
+    Control::lblFileInfo0,
+    Control::lblFileInfo1,
+    Control::lblFileInfo2,
+    Control::chkPreview,
+    Control::txtLevel,
+    Control::scrLevel,
+    Control::ml_config,
+    Control::lblLevel,
+    Control::lblScanState,
+    Control::ml_CheckForNewVersion,
+    Control::ml_LoadList,
+    Control::ml_Tools,
+    Control::ml_ResetConfig,
+    Control::ml_Wizard,
+    Control::ml_ImportFav,
+    Control::ml_FindnScan,
+    Control::exchangeApply,
 };
 
 struct RunCount {
@@ -102,8 +121,8 @@ std::optional<QString> targetName(const Engine &engine, const QString &dir, cons
 
 bool removesDownloadedRows(const Engine &engine)
 {
-    return (Key::chkClearList.intValue() == 1 && Key::Mode.value() == QLatin1String("Advanced"))
-           || engine.scan.WizardActive;
+    return (Key::chkClearList.intValue() == 1 && Key::Mode.value() == QLatin1String("Advanced")) ||
+           engine.scan.WizardActive;
 }
 
 // Downloads selected row i (which may move up when rows are removed). False when the run was stopped.
@@ -159,8 +178,7 @@ bool endOfRun(Engine &engine)
         if (ShowMessage(text, MsgIcon::Question, MsgButtons::YesNoCancel, 0, true) == MsgAnswer::Yes)
             engine.view().openDirectory(engine.OutputDir);
     }
-    if (Key::Quit0.intValue() == 1
-        && (Key::Quit1.intValue() == 0 || engine.commandLine == QLatin1String("-iestart"))) {
+    if (Key::Quit0.intValue() == 1 && (Key::Quit1.intValue() == 0 || engine.commandLine == QLatin1String("-iestart"))) {
         engine.view().quit();
         return true;
     }

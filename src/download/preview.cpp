@@ -18,8 +18,8 @@ constexpr Control FileInfoLabels[] = {Control::lblFileInfo0, Control::lblFileInf
 
 // What a running preview locks, so that the list cannot change under it.
 constexpr Control LockedDuringPreview[] = {
-    Control::lstFoundURLs, Control::cmdClearList, Control::ml_LoadList,    Control::ml_CheckForNewVersion,
-    Control::ml_Tools,     Control::ml_ResetConfig, Control::ml_Wizard, Control::ml_ImportFav,
+    Control::lstFoundURLs, Control::cmdClearList,   Control::ml_LoadList, Control::ml_CheckForNewVersion,
+    Control::ml_Tools,     Control::ml_ResetConfig, Control::ml_Wizard,   Control::ml_ImportFav,
 };
 
 // The row the user works on: the focused row; rows selected by the program may have left the focus
@@ -71,8 +71,8 @@ void fetchPreview(Engine &engine, int row)
     engine.flags.PreviewLoading = true;
     engine.scan.ReceivedBytes = 0;
     const FoundFile file = engine.found.record(row);
-    const bool received = TransferFile(engine, file.Address, file.PageAddress, QLatin1String(PreviewTargetName),
-                                       file.Size, false);
+    const bool received =
+        TransferFile(engine, file.Address, file.PageAddress, QLatin1String(PreviewTargetName), file.Size, false);
     view.setPreviewProgress(0);
     engine.flags.PreviewLoading = false;
     engine.flags.IsDownloading = false;
@@ -151,8 +151,8 @@ QString KiloBytesText(qint64 bytes)
 
 void ShowFileInfo(Engine &engine, bool noPreview)
 {
-    if (engine.scan.IsScanning || engine.flags.IsDownloading || engine.flags.ListLoading || engine.found.count() == 0
-        || Key::Mode.value() == QLatin1String("Easy"))
+    if (engine.scan.IsScanning || engine.flags.IsDownloading || engine.flags.ListLoading || engine.found.count() == 0 ||
+        Key::Mode.value() == QLatin1String("Easy"))
         return;
     const int selected = engine.found.selectedCount();
     if (selected >= 2)

@@ -18,8 +18,9 @@ QString SiteDir(const QString &address, bool wizardActive)
 {
     if (Key::CreateNewDir.intValue() != 1 && !wizardActive)
         return {};
-    QString dir = Key::CreateNewSubDir.intValue() == 1 && !wizardActive ? GetURLPath(address, true)
-                                                                         : GetServerName(address, true).value_or(QString());
+    QString dir = Key::CreateNewSubDir.intValue() == 1 && !wizardActive
+                      ? GetURLPath(address, true)
+                      : GetServerName(address, true).value_or(QString());
     dir.remove(u':');
     return HarmlessPath(dir);
 }

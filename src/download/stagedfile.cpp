@@ -5,7 +5,8 @@ namespace {
 constexpr qsizetype BufferBytes = 256 * 1024;
 } // namespace
 
-StagedFile::StagedFile(const QString &target) : m_file(target) {}
+StagedFile::StagedFile(const QString &target) : m_file(target)
+{}
 
 bool StagedFile::open()
 {

@@ -41,8 +41,7 @@ public:
               if (engine.flags.TransferPending && state == TransferState::ResponseCompleted)
                   engine.flags.TransferPending = false;
           }))
-    {
-    }
+    {}
     ~CompletionHandler() { QObject::disconnect(m_connection); }
     CompletionHandler(const CompletionHandler &) = delete;
     CompletionHandler &operator=(const CompletionHandler &) = delete;
@@ -138,8 +137,8 @@ qint64 countedBytes(const Transfer &t, const QByteArray &chunk)
 
 bool previewCut(const Transfer &t, qint64 startTick)
 {
-    return t.preview
-           && (!t.engine.view().isChecked(Control::chkPreview) || TickCount() > startTick + Limits::PreviewReadMs);
+    return t.preview &&
+           (!t.engine.view().isChecked(Control::chkPreview) || TickCount() > startTick + Limits::PreviewReadMs);
 }
 
 BodyEnd receiveBody(const Transfer &t, StagedFile &file)
@@ -220,8 +219,8 @@ bool TransferFile(Engine &engine, const QString &address, const QString &pageAdd
     if (!file.commit())
         return fail(engine, address);
     if (targetName != QLatin1String(PreviewTargetName))
-        WriteLogLine(engine, QLatin1String(" - Saving ") + address + QLatin1String(" as ") + engine.OutputDir + u'/'
-                                 + siteDir + u'/' + targetName);
+        WriteLogLine(engine, QLatin1String(" - Saving ") + address + QLatin1String(" as ") + engine.OutputDir + u'/' +
+                                 siteDir + u'/' + targetName);
     engine.view().setText(Control::lblScanState, QString());
     return true;
 }

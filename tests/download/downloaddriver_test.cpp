@@ -116,16 +116,17 @@ TEST_F(DownloadDriver, PerSiteDirectoriesDropThePortColonAndKeepTheAddressDirect
     // The collision test looks in the same directory as the saving.
     downloadOnce(QStringLiteral("/d1/d2/a.gif"));
 
-    EXPECT_EQ(filesBelow(out), (QStringList{host + QStringLiteral("/a.gif"), host + QStringLiteral("/d1/d2/a (001).gif"),
-                                            host + QStringLiteral("/d1/d2/a (002).gif")}));
+    EXPECT_EQ(filesBelow(out),
+              (QStringList{host + QStringLiteral("/a.gif"), host + QStringLiteral("/d1/d2/a (001).gif"),
+                           host + QStringLiteral("/d1/d2/a (002).gif")}));
     const QString address = url(QStringLiteral("/d1/d2/a.gif"));
     EXPECT_EQ(logMessages(), (QStringList{
-                                 QStringLiteral(" - Saving ") + address + QStringLiteral(" as ") + out + u'/' + host
-                                     + QStringLiteral("/a.gif"),
-                                 QStringLiteral(" - Saving ") + address + QStringLiteral(" as ") + out + u'/' + host
-                                     + QStringLiteral("/d1/d2//a.gif"),
-                                 QStringLiteral(" - Saving ") + address + QStringLiteral(" as ") + out + u'/' + host
-                                     + QStringLiteral("/d1/d2//a (002).gif"),
+                                 QStringLiteral(" - Saving ") + address + QStringLiteral(" as ") + out + u'/' + host +
+                                     QStringLiteral("/a.gif"),
+                                 QStringLiteral(" - Saving ") + address + QStringLiteral(" as ") + out + u'/' + host +
+                                     QStringLiteral("/d1/d2//a.gif"),
+                                 QStringLiteral(" - Saving ") + address + QStringLiteral(" as ") + out + u'/' + host +
+                                     QStringLiteral("/d1/d2//a (002).gif"),
                              }));
 }
 
@@ -137,8 +138,8 @@ TEST_F(DownloadDriver, ANameWithParentSegmentsStaysInsideTheDownloadDirectory)
     Key::CreateNewDir.save(1);
     Key::CreateNewSubDir.save(1);
     engine.found.clear();
-    const FoundFile file{QStringLiteral("http://127.0.0.1:%1/a/../../x.gif").arg(server.port()), url(QStringLiteral("/")),
-                         QStringLiteral("3"), QString(), QString()};
+    const FoundFile file{QStringLiteral("http://127.0.0.1:%1/a/../../x.gif").arg(server.port()),
+                         url(QStringLiteral("/")), QStringLiteral("3"), QString(), QString()};
     engine.found.appendRow(file, file.Address, true);
     DownloadSelected(engine);
 
@@ -172,7 +173,8 @@ TEST_F(DownloadDriver, DownloadedRowsLeaveTheListOnlyInTheAdvancedLayout)
         addRow(QStringLiteral("/c.gif"));
         DownloadSelected(engine);
 
-        const QStringList all{url(QStringLiteral("/a.gif")), url(QStringLiteral("/b.gif")), url(QStringLiteral("/c.gif"))};
+        const QStringList all{url(QStringLiteral("/a.gif")), url(QStringLiteral("/b.gif")),
+                              url(QStringLiteral("/c.gif"))};
         EXPECT_EQ(rowAddresses(), c.removed ? QStringList{all.at(1)} : all);
         EXPECT_EQ(view.texts.value(Control::lblDownloadedPics), QStringLiteral("2/2"));
     }
@@ -189,8 +191,8 @@ TEST_F(DownloadDriver, TheWizardSavesPerHostRemovesRowsAndAsksNothing)
     DownloadSelected(engine);
     engine.scan.WizardActive = false;
 
-    EXPECT_EQ(filesBelow(out), QStringList{QStringLiteral("127.0.0.1") + QString::number(server.port())
-                                           + QStringLiteral("/a.gif")});
+    EXPECT_EQ(filesBelow(out),
+              QStringList{QStringLiteral("127.0.0.1") + QString::number(server.port()) + QStringLiteral("/a.gif")});
     EXPECT_EQ(engine.found.count(), 0);
     EXPECT_TRUE(messages.shown.isEmpty());
     EXPECT_EQ(view.quits, 0);
@@ -209,10 +211,8 @@ TEST_F(DownloadDriver, TheEndQuestionOffersTheDirectoryAndTheSettingsMayQuit)
         bool quits;
     };
     const Case cases[] = {
-        {"0", "0", "", MsgAnswer::Yes, false},
-        {"1", "0", "", MsgAnswer::No, true},
-        {"1", "1", "-iestart", MsgAnswer::Cancel, true},
-        {"1", "1", "-IESTART", MsgAnswer::Yes, false},
+        {"0", "0", "", MsgAnswer::Yes, false},           {"1", "0", "", MsgAnswer::No, true},
+        {"1", "1", "-iestart", MsgAnswer::Cancel, true}, {"1", "1", "-IESTART", MsgAnswer::Yes, false},
         {"1", "1", "-iestart x", MsgAnswer::No, false},
     };
     Key::Notify.save(1);
@@ -285,11 +285,10 @@ TEST_F(DownloadDriver, TheWindowIsBusyDuringTheRunAndIdleAfterIt)
     addRow(QStringLiteral("/a.gif"));
     bool busyDuringTransfer = false;
     view.onStatus = [&] {
-        busyDuringTransfer = view.busyPointer && !view.enabled.value(Control::lstFoundURLs, true)
-                             && !view.enabled.value(Control::ml_FindnScan, true)
-                             && !view.enabled.value(Control::exchangeApply, true)
-                             && view.texts.value(Control::cmdGrab) == QStringLiteral("#126")
-                             && !view.enabled.contains(Control::cmdGrab);
+        busyDuringTransfer =
+            view.busyPointer && !view.enabled.value(Control::lstFoundURLs, true) &&
+            !view.enabled.value(Control::ml_FindnScan, true) && !view.enabled.value(Control::exchangeApply, true) &&
+            view.texts.value(Control::cmdGrab) == QStringLiteral("#126") && !view.enabled.contains(Control::cmdGrab);
     };
     DownloadSelected(engine);
     EXPECT_TRUE(busyDuringTransfer);

@@ -66,9 +66,9 @@ protected:
 
     void TearDown() override
     {
-        for (const SettingKey *key : {&Key::CreateNewDir, &Key::CreateNewSubDir, &Key::SameName, &Key::chkClearList,
-                                      &Key::Mode, &Key::Notify, &Key::Quit0, &Key::Quit1, &Key::DontFingerFiles,
-                                      &Key::ResetBar, &Key::chkPreview, &Key::Logfile})
+        for (const SettingKey *key :
+             {&Key::CreateNewDir, &Key::CreateNewSubDir, &Key::SameName, &Key::chkClearList, &Key::Mode, &Key::Notify,
+              &Key::Quit0, &Key::Quit1, &Key::DontFingerFiles, &Key::ResetBar, &Key::chkPreview, &Key::Logfile})
             key->remove();
         Limits::ResponseWaitMs = 60000;
         Limits::PreviewReadMs = 15000;

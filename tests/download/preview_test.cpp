@@ -47,7 +47,12 @@ TEST(KiloBytes, RoundedToTwoDecimalsHalvesToEven)
 {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const std::pair<qint64, const char *> cases[] = {
-        {3072, "3"}, {1000, "0,98"}, {1536, "1,5"}, {128, "0,12"}, {384, "0,38"}, {0, "0"},
+        {3072, "3"},
+        {1000, "0,98"},
+        {1536, "1,5"},
+        {128, "0,12"},
+        {384, "0,38"},
+        {0, "0"},
         {qint64(10) * 1024 * 1024 * 1024, "10485760"},
     };
     for (const auto &[bytes, text] : cases)

@@ -44,10 +44,20 @@ TEST_F(Transfer, AFailedTransferLeavesNoFileAndNoLogLineAndIsNotCounted)
         std::function<void(HttpFixture &, const QString &)> serve;
     };
     const Case cases[] = {
-        {"not found", [](HttpFixture &s, const QString &p) { s.notFound(p, true); }},
-        {"cut off", [](HttpFixture &s, const QString &p) { s.cutOff(p, 100000); }},
-        {"no answer in time", [](HttpFixture &s, const QString &p) { s.hang(p); }},
-        {"server error", [](HttpFixture &s, const QString &p) {
+        {"not found",
+         [](HttpFixture &s, const QString &p) {
+             s.notFound(p, true);
+         }},
+        {"cut off",
+         [](HttpFixture &s, const QString &p) {
+             s.cutOff(p, 100000);
+         }},
+        {"no answer in time",
+         [](HttpFixture &s, const QString &p) {
+             s.hang(p);
+         }},
+        {"server error",
+         [](HttpFixture &s, const QString &p) {
              s.route(p, [](const httplib::Request &, httplib::Response &res) {
                  res.status = 500;
                  res.set_content("broken", "text/plain");
@@ -96,7 +106,9 @@ TEST_F(Transfer, AStopWhileWaitingForTheServerWritesNothingAndAsksNothing)
     write(out + QStringLiteral("/slow.gif"), "old bytes");
     addRow(QStringLiteral("/slow.gif"));
     // The stop button, pressed while the download waits for the answer.
-    view.onStatus = [this] { QTimer::singleShot(0, &engine, [this] { GrabButtonClicked(engine); }); };
+    view.onStatus = [this] {
+        QTimer::singleShot(0, &engine, [this] { GrabButtonClicked(engine); });
+    };
     DownloadSelected(engine);
 
     EXPECT_EQ(filesBelow(out), QStringList{QStringLiteral("slow.gif")});

@@ -123,8 +123,13 @@ TEST_F(FoundListOps, SumSelectedSizesSkipsHeadersAndUnselectedRows)
 TEST_F(FoundListOps, SizeTextsAreReadAsNumbers)
 {
     const std::tuple<const char *, qint64, bool> cases[] = {
-        {"1024", 1024, true},   {" 12 ", 12, true}, {"1.5", 2, true}, {"2.5", 2, true},
-        {"6442450944", qint64(6442450944), true}, {"", 0, false}, {"abc", 0, false},
+        {"1024", 1024, true},
+        {" 12 ", 12, true},
+        {"1.5", 2, true},
+        {"2.5", 2, true},
+        {"6442450944", qint64(6442450944), true},
+        {"", 0, false},
+        {"abc", 0, false},
         {"HTTP/1.1 200 OK", 0, false},
     };
     for (const auto &[text, bytes, valid] : cases) {

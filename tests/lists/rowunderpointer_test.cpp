@@ -13,8 +13,12 @@ TEST(RowUnderPointer, CountsWholeRowsFromTheFirstVisibleOne)
         int row;
     };
     const Case cases[] = {
-        {0, 195, 2400, 0, 0},        {0, 195, 2400, 194, 0},    {0, 195, 2400, 195, 1},
-        {0, 195, 2400, 1000, 5},     {7, 195, 2400, 1000, 12},  {7, 195, 2400, 2399, 19},
+        {0, 195, 2400, 0, 0},
+        {0, 195, 2400, 194, 0},
+        {0, 195, 2400, 195, 1},
+        {0, 195, 2400, 1000, 5},
+        {7, 195, 2400, 1000, 12},
+        {7, 195, 2400, 2399, 19},
         // Beyond the list's bottom the count stops at the last boundary inside it.
         {0, 195, 2400, 5000, 12},
         // Above the top: the row before the first visible one.
