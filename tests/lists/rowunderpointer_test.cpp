@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "lists/rowunderpointer.h"
+#include "scan/foundlistmodel.h"
+#include "support/qtprinters.h"
 
 namespace {
 TEST(RowUnderPointer, CountsWholeRowsFromTheFirstVisibleOne)
@@ -29,5 +31,18 @@ TEST(RowUnderPointer, CountsWholeRowsFromTheFirstVisibleOne)
         SCOPED_TRACE(testing::Message() << c.first << " " << c.y);
         EXPECT_EQ(RowUnderPointer(c.first, c.itemHeight, c.listHeight, c.y), c.row);
     }
+}
+
+TEST(RowUnderPointer, BelowTheLastRowThereIsNoText)
+{
+    FoundListModel found;
+    for (const char *address : {"http://h/a.gif", "http://h/b.gif", "http://h/c.gif"}) {
+        FoundFile file;
+        file.Address = QString::fromUtf8(address);
+        found.appendRow(file, file.Address, true);
+    }
+    EXPECT_EQ(found.rowText(RowUnderPointer(0, 195, 2400, 400)), QStringLiteral("http://h/c.gif"));
+    EXPECT_EQ(found.rowText(RowUnderPointer(0, 195, 2400, 600)), QString());
+    EXPECT_EQ(found.rowText(RowUnderPointer(1, 195, 2400, 400)), QString());
 }
 } // namespace
