@@ -1,0 +1,45 @@
+#include "ui/foundlistview.h"
+
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include "core/engine.h"
+#include "lists/foundlistops.h"
+
+FoundListView::FoundListView(Engine &engine, QWidget *parent) : QListView(parent), m_engine(engine)
+{
+    setObjectName(QStringLiteral("lstFoundURLs"));
+    setModel(&engine.found);
+    setSelectionModel(engine.found.selectionModel());
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FoundListView::Click);
+}
+
+void FoundListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        RemoveListRows(m_engine, -1);
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void FoundListView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::RightButton) {
+        QListView::mousePressEvent(event);
+        return;
+    }
+    m_entryToCopy = rowTextAt(event->position().toPoint());
+    if (!m_entryToCopy.isEmpty() && m_copyMenu)
+        m_copyMenu->popup(event->globalPosition().toPoint());
+}
+
+QString FoundListView::rowTextAt(const QPoint &pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    return index.isValid() ? m_engine.found.rowText(index.row()) : QString();
+}

@@ -1,0 +1,28 @@
+#include "ui/mainbackground.h"
+
+#include <QPainter>
+
+MainBackground::MainBackground(QWidget *parent) : QWidget(parent)
+{}
+
+void MainBackground::setKind(Kind kind, const QPixmap &picture)
+{
+    m_kind = kind;
+    m_picture = kind == Kind::Picture ? picture : QPixmap();
+    update();
+}
+
+void MainBackground::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    QColor color = palette().color(QPalette::HighlightedText);
+    if (m_kind == Kind::White)
+        color = Qt::white;
+    else if (m_kind == Kind::ButtonFace)
+        color = palette().color(QPalette::Button);
+    painter.fillRect(rect(), color);
+    if (!m_picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(rect(), m_picture);
+    }
+}

@@ -1,0 +1,159 @@
+#include "ui/mainwindowview.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QUrl>
+
+#include "ui/mainwindow.h"
+#include "ui/objecttext.h"
+#include "ui/progressbar.h"
+#include "ui/quitcommand.h"
+
+namespace {
+struct ControlName {
+    Control control;
+    const char *window;
+    const char *name;
+};
+
+constexpr ControlName Names[] = {
+    {Control::txtURL, "frmMain", "txtURL"},
+    {Control::cmdGrabURL, "frmMain", "cmdGrabURL"},
+    {Control::cmdScan, "frmMain", "cmdScan"},
+    {Control::cmdGrab, "frmMain", "cmdGrab"},
+    {Control::chkClearList, "frmMain", "chkClearList"},
+    {Control::lstFoundURLs, "frmMain", "lstFoundURLs"},
+    {Control::chkLevelOnly, "frmMain", "chkLevelOnly"},
+    {Control::chkServerOnly, "frmMain", "chkServerOnly"},
+    {Control::chkDirectDownload, "frmMain", "chkDirectDownload"},
+    {Control::chkPreview, "frmMain", "chkPreview"},
+    {Control::cmdClearList, "frmMain", "cmdClearList"},
+    {Control::lblFileInfo0, "frmMain", "lblFileInfo(0)"},
+    {Control::lblFileInfo1, "frmMain", "lblFileInfo(1)"},
+    {Control::lblFileInfo2, "frmMain", "lblFileInfo(2)"},
+    {Control::txtLevel, "frmMain", "txtLevel"},
+    {Control::scrLevel, "frmMain", "scrLevel"},
+    {Control::lblLevel, "frmMain", "lblLevel"},
+    {Control::lblScanState, "frmMain", "lblScanState"},
+    {Control::lblFoundPics, "frmMain", "lblFoundPics"},
+    {Control::lblDownloadedPics, "frmMain", "lblDownloadedPics"},
+    {Control::ml_config, "frmMain", "ml_config"},
+    {Control::ml_CheckForNewVersion, "frmMain", "ml_CheckForNewVersion"},
+    {Control::ml_LoadList, "frmMain", "ml_LoadList"},
+    {Control::ml_Tools, "frmMain", "ml_Tools"},
+    {Control::ml_ResetConfig, "frmMain", "ml_ResetConfig"},
+    {Control::ml_Wizard, "frmMain", "ml_Wizard"},
+    {Control::ml_ImportFav, "frmMain", "ml_ImportFav"},
+    {Control::ml_FindnScan, "frmMain", "ml_FindnScan"},
+    {Control::ml_CreateLogfile, "frmMain", "ml_CreateLogfile"},
+    {Control::exchangeApply, "frmExchange", "cmdApply"},
+    {Control::wizardSearchingCount, "frmWizard", "lblSearching(1)"},
+};
+
+QObject *findIn(QWidget *window, const char *name)
+{
+    return window ? window->findChild<QObject *>(QLatin1String(name)) : nullptr;
+}
+
+QWidget *topLevel(const char *name)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+} // namespace
+
+MainWindowView::MainWindowView(MainWindow &window) : m_window(window)
+{}
+
+QObject *MainWindowView::control(Control c) const
+{
+    for (const ControlName &n : Names)
+        if (n.control == c)
+            return findIn(qstrcmp(n.window, "frmMain") == 0 ? &m_window : topLevel(n.window), n.name);
+    return nullptr;
+}
+
+void MainWindowView::setEnabled(Control c, bool on)
+{
+    if (c == Control::optListDisplay) {
+        for (QRadioButton *option : m_window.controls().optListDisplay)
+            option->setEnabled(on);
+        return;
+    }
+    QObject *o = control(c);
+    if (auto *menu = qobject_cast<QMenu *>(o))
+        menu->menuAction()->setEnabled(on);
+    else if (auto *action = qobject_cast<QAction *>(o))
+        action->setEnabled(on);
+    else if (auto *widget = qobject_cast<QWidget *>(o))
+        widget->setEnabled(on);
+}
+
+void MainWindowView::setText(Control c, const QString &text)
+{
+    SetObjectText(control(c), text);
+}
+
+QString MainWindowView::text(Control c) const
+{
+    return ObjectText(control(c));
+}
+
+bool MainWindowView::isChecked(Control c) const
+{
+    QObject *o = control(c);
+    if (auto *action = qobject_cast<QAction *>(o))
+        return action->isChecked();
+    auto *button = qobject_cast<QAbstractButton *>(o);
+    return button && button->isChecked();
+}
+
+int MainWindowView::value(Control c) const
+{
+    if (c == Control::optListDisplay)
+        return m_window.controls().optListDisplay[1]->isChecked() ? 1 : 0;
+    auto *bar = qobject_cast<QScrollBar *>(control(c));
+    return bar ? bar->value() : 0;
+}
+
+void MainWindowView::setBusyPointer(bool busy)
+{
+    if (busy)
+        m_window.setCursor(Qt::BusyCursor);
+    else
+        m_window.unsetCursor();
+}
+
+void MainWindowView::setCaption(const QString &caption)
+{
+    m_window.setWindowTitle(caption);
+}
+
+void MainWindowView::setProgress(int percent)
+{
+    if (clsProgressBar *bar = m_window.ProgressBar())
+        bar->setValue(percent);
+}
+
+void MainWindowView::setPreviewProgress(int percent)
+{
+    if (clsProgressBar *bar = m_window.ProgressBar3())
+        bar->setValue(percent);
+}
+
+void MainWindowView::openDirectory(const QString &directory)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(directory));
+}
+
+void MainWindowView::quit()
+{
+    RunQuitCommand();
+}

@@ -1,0 +1,180 @@
+#include "ui/startup.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <optional>
+
+#include "core/appdir.h"
+#include "core/constants.h"
+#include "core/langtext.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
+#include "core/settings.h"
+#include "ui/languagetexts.h"
+#include "ui/mainbackground.h"
+#include "ui/mainlayout.h"
+#include "ui/mainwindow.h"
+#include "ui/quitcommand.h"
+#include "ui/viewstyle.h"
+
+namespace {
+// The windows in the order the quit command closes them; the main window last.
+constexpr const char *WindowsInClosingOrder[] = {"frmAddFormat", "frmUpdate",    "frmWizard", "frmConfig",
+                                                 "frmExchange",  "frmWildcards", "frmInfo",   "frmImportFav",
+                                                 "frmViewFull",  "frmView",      "frmMain"};
+
+void closeWindows()
+{
+    for (const char *name : WindowsInClosingOrder)
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(name))
+                w->close();
+}
+
+// A stored whole number, or nothing when the text is not one.
+std::optional<int> storedNumber(const SettingKey &key)
+{
+    bool ok = false;
+    const int value = key.intValue(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+} // namespace
+
+bool IsIntegrationSwitch(StartSwitch s)
+{
+    return s == StartSwitch::RegMenuBar || s == StartSwitch::UnregMenuBar || s == StartSwitch::RegToolBar ||
+           s == StartSwitch::UnregToolBar;
+}
+
+int RunIntegrationSwitch(StartSwitch)
+{
+    // The browser's menu entry and toolbar button are registered by the browser integration,
+    // which this build does not include; the switch still ends the program at once.
+    return 0;
+}
+
+Program::Program(std::function<void()> endProcess)
+    : m_endProcess(endProcess ? std::move(endProcess) : [] { QCoreApplication::exit(0); })
+{
+    SetQuitCommand([this] { ml_quit(); });
+}
+
+Program::~Program()
+{
+    SetQuitCommand({});
+    m_engine.setView(nullptr);
+}
+
+bool Program::Main(const QStringList &arguments)
+{
+    m_engine.commandLine = CommandLineText(arguments);
+    const StartSwitch start = ParseStartSwitch(m_engine.commandLine);
+    if (IsIntegrationSwitch(start)) {
+        RunIntegrationSwitch(start);
+        return false;
+    }
+    m_engine.flags.IsStarting = true;
+    m_window = std::make_unique<MainWindow>(m_engine);
+    m_engine.setView(&m_window->view());
+    QObject::connect(m_window.get(), &MainWindow::activated, m_window.get(), [this] { ActivateMainWindow(); });
+    QObject::connect(m_window->menu().ml_quit, &QAction::triggered, m_window.get(), [this] { ml_quit(); });
+    QObject::connect(m_window->menu().ml_ResetConfig, &QAction::triggered, m_window.get(),
+                     [this] { ml_ResetConfig(); });
+    LoadStartupSettings();
+    StartMainWindow();
+    return !m_quit;
+}
+
+void Program::LoadStartupSettings()
+{
+    const MainControls &c = m_window->controls();
+    Key::InstalledTo.save(ApplicationDirectory());
+    m_engine.OutputDir = Key::OutputDir.value();
+    if (const auto bg = storedNumber(Key::BG)) {
+        if (*bg == 0)
+            m_window->background()->setKind(MainBackground::Kind::Picture, c.picBG->pixmap());
+        else if (*bg == 1 || *bg == 2)
+            m_window->background()->setKind(*bg == 1 ? MainBackground::Kind::White : MainBackground::Kind::ButtonFace);
+    }
+    if (const auto display = storedNumber(Key::ListDisplay); display && (*display == 0 || *display == 1))
+        c.optListDisplay[*display]->setChecked(true);
+    loadCheckBoxes();
+    if (const auto level = storedNumber(Key::scrLevel);
+        level && *level >= c.scrLevel->minimum() && *level <= c.scrLevel->maximum())
+        c.scrLevel->setValue(*level);
+    loadToolMarks();
+}
+
+void Program::loadCheckBoxes()
+{
+    const MainControls &c = m_window->controls();
+    const std::pair<QCheckBox *, const SettingKey *> boxes[] = {{c.chkServerOnly, &Key::ServerOnly},
+                                                                {c.chkLevelOnly, &Key::LevelOnly},
+                                                                {c.chkDirectDownload, &Key::DirectDownload},
+                                                                {c.chkPreview, &Key::chkPreview},
+                                                                {c.chkClearList, &Key::chkClearList}};
+    for (const auto &[box, key] : boxes)
+        if (const auto value = storedNumber(*key); value && (*value == 0 || *value == 1))
+            box->setChecked(*value == 1);
+}
+
+void Program::loadToolMarks()
+{
+    const MainMenu &m = m_window->menu();
+    if (const auto popUp = storedNumber(Key::PopUpKiller))
+        m.ml_PopUpKiller->setChecked(*popUp != 0);
+    if (const auto logfile = storedNumber(Key::Logfile))
+        m.ml_CreateLogfile->setChecked(*logfile != 0);
+}
+
+void Program::StartMainWindow()
+{
+    if (!LoadLanguageFile()) {
+        LanguageFailure();
+        return;
+    }
+    ApplyMode(*m_window);
+    ApplyViewStyle();
+    m_window->SetProgressbar();
+    m_window->showCentred();
+    ActivateMainWindow();
+    if (m_quit)
+        return;
+    m_window->fillLanguageMenu();
+    QCoreApplication::processEvents();
+    m_engine.flags.IsStarting = false;
+}
+
+void Program::ActivateMainWindow()
+{
+    if (m_quit || !ApplyLanguageTexts(QStringLiteral("frmMain"), false))
+        return;
+    ApplyViewStyle();
+}
+
+void Program::ml_quit()
+{
+    if (m_quit)
+        return;
+    m_quit = true;
+    m_engine.inetDL.Cancel();
+    if (m_window)
+        m_window->releaseProgressBars();
+    closeWindows();
+    m_endProcess();
+}
+
+void Program::ml_ResetConfig()
+{
+    const MsgAnswer answer = ShowMessage(WithNewlines(LangText(216)), MsgIcon::Question, MsgButtons::YesNoCancel, 1);
+    if (answer != MsgAnswer::Yes)
+        return;
+    const QString app = QLatin1String(Product::SettingsApp);
+    DeleteSetting(app, QLatin1String(Section::Tools), {}, false, true);
+    DeleteSetting(app, QLatin1String(Section::Settings), {}, false, true);
+    ShowMessage(LangText(217), MsgIcon::Information);
+    ml_quit();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "support/scriptedmessages.h"
+#include "ui/startup.h"
+
+class MainWindow;
+
+// A program started on a private application directory with generated language files (line k of
+// language L reads "L-k"), clean settings and scripted message boxes. Its end of process is
+// counted instead of ending any event loop.
+class ProgramFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes vtlng/<name>.vtlng with the given number of lines.
+    void writeLanguage(const QString &name, int lines = 251);
+    // Runs Main with the program's name followed by the arguments.
+    bool start(const QStringList &arguments = {});
+    MainWindow &window();
+    template <typename T> T *child(const QString &name)
+    {
+        T *found = mainObject()->findChild<T *>(name);
+        EXPECT_NE(found, nullptr) << qPrintable(name);
+        return found;
+    }
+    // How many message boxes showed exactly this text.
+    int shownCount(const QString &text) const;
+
+    QTemporaryDir appDir;
+    QString previousAppDir;
+    ScriptedMessages messages;
+    std::unique_ptr<Program> program;
+    int processEnds = 0;
+
+private:
+    QObject *mainObject();
+};
+
+// A stored value, or "<none>" when the key does not exist.
+QString Stored(const char *section, const char *key);
