@@ -1,5 +1,7 @@
 #include "core/engine.h"
 
+#include "scan/headerprobe.h"
+
 namespace {
 EngineView &nullView()
 {
@@ -12,6 +14,7 @@ Engine::Engine(EngineView *view, QObject *parent)
     : QObject(parent), inetDL(HttpTransfer::Purpose::Download), inetHeader(HttpTransfer::Purpose::HeaderProbe),
       m_view(view ? view : &nullView())
 {
+    connect(&inetHeader, &HttpTransfer::StateChanged, this, [this](int state) { HeaderStateChanged(*this, state); });
 }
 
 Engine::~Engine() = default;

@@ -5,6 +5,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "core/constants.h"
 
 namespace {
@@ -27,11 +29,14 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs)
     // The timer only wakes the event loop at the deadline; its expiry itself does nothing.
     QTimer wake;
     wake.setSingleShot(true);
-    if (timeoutMs >= 0)
-        wake.start(timeoutMs);
+    wake.setTimerType(Qt::PreciseTimer);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
+        // Re-armed whenever it has fired: a timer that fired a little early must not leave the loop
+        // asleep past the deadline with nothing left to wake it.
+        if (timeoutMs >= 0 && !wake.isActive())
+            wake.start(int(std::max<qint64>(1, deadline.remainingTime())));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     }
     return true;

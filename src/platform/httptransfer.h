@@ -4,22 +4,23 @@
 #include <QObject>
 #include <QString>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 // The program's one HTTP client. Three instances serve the program: inetDL (pages and file
 // downloads), inetHeader (size probes of found files) and inetExchange (the site exchange).
-// Every wait is event-driven with a deadline; nothing spins.
+// One request runs at a time on an instance; starting another abandons the one still running, and
+// nothing of an abandoned request reaches the caller any more. Every wait is event-driven with a
+// deadline: a transfer on which no bytes arrive for Limits::IdleTimeoutMs has failed. Redirects are
+// followed (at most Limits::MaxRedirects, never from https to http); the proxy comes from http_proxy,
+// https_proxy and no_proxy. Addresses other than http:// and https:// fail like an unreachable server.
 class HttpTransfer : public QObject
 {
     Q_OBJECT
 public:
     enum class Purpose {
-        // Bodies stream through a small bounded buffer read with GetChunk.
+        // Bodies stream through a small bounded buffer read with GetChunk; a file is never held whole.
         Download,
         // Complete once the headers are in; a large body is never downloaded.
         HeaderProbe,
-        // Plain requests whose whole (small) body is read.
+        // Plain requests whose answer is read to its end (at most Limits::PageCapBytes) and dropped.
         Exchange,
     };
 
@@ -27,18 +28,23 @@ public:
     ~HttpTransfer() override;
 
     // Fetches a whole page and returns it decoded; the empty text on any failure, an HTTP status of
-    // 400 or more, a body over the page cap or a transfer idle for too long.
+    // 400 or more, a body over Limits::PageCapBytes, a transfer idle for too long or a Cancel. Reports
+    // no StateChanged.
     QString OpenURL(const QString &address);
 
     // Starts a request and returns at once. headers is a block of "Name: value\r\n" lines. A request
     // still running on this instance is cancelled first.
     void Execute(const QString &address, const QString &operation = QStringLiteral("GET"),
                  const QString &headers = QString());
-    // True while the started request runs (for a probe: until its headers are in or it failed).
+    // True while the caller has to wait for the started request: for Download and HeaderProbe until
+    // its response headers are in (the body of a download then streams through GetChunk) or it failed;
+    // for Exchange until the whole response is in or it failed.
     bool StillExecuting() const;
-    // The status line and every header line of the last response, each ended by "\r\n".
+    // The status line ("HTTP/1.1 200 OK") and every header line of the last response, each ended by
+    // "\r\n"; the empty text before the headers arrive.
     QString GetHeader() const;
-    // Waits for up to size bytes of the body; the empty array at its end, after an error or Cancel.
+    // Waits for the next bytes of the body and gives at most size of them; the empty array at its end,
+    // after an error or after Cancel. The body of an error status is given like any other.
     QByteArray GetChunk(int size);
     // Abandons the running request; a waiting GetChunk returns the empty array.
     void Cancel();
@@ -49,12 +55,12 @@ public:
     // before its end, answered with a status of 400 or more, or ended before the announced length.
     bool failed() const;
 
-    // Sends every request with this user agent (tests may inspect it).
+    // Sends every request with this user agent ("Vantrel/2.0.0").
     static QString userAgent();
 
 signals:
-    // TransferState::ResponseCompleted once the response headers are in; TransferState::Error at once
-    // when the request has failed for good.
+    // TransferState::ResponseCompleted once the response headers are in (for a redirect: those of the
+    // final answer); TransferState::Error as soon as a request has failed for good.
     void StateChanged(int state);
 
 private:

@@ -5,7 +5,9 @@
 #include <QVector>
 
 // The level table: cell (row, level) holds the address of a page at that internal link level.
-// Rows 0 and level 0 stay empty. An index of the stored addresses keeps the duplicate test fast.
+// Rows 0 and level 0 stay empty. Cells are only ever filled, until the next reset; an index of the
+// stored addresses keeps the duplicate test fast, and a list of the next free row per level keeps
+// the search for a free cell fast on pages with many links.
 class LevelLinks
 {
 public:
@@ -15,15 +17,30 @@ public:
     int rows() const { return int(m_cells.size()) - 1; }
     int maxLevel() const { return m_maxLevel; }
     QString cell(int row, int level) const;
+    // Fills an empty cell, growing the table to that row; a taken cell or an empty address is left
+    // as it is.
     void setCell(int row, int level, const QString &address);
     // Grows the table to rows 0 to lastRow, keeping the cells.
     void growTo(int lastRow);
     // True when any cell of the levels 0 to level holds the address.
     bool containsUpTo(const QString &address, int level) const;
+    // The first row at or after from whose cell of level is empty; rows past the table are empty.
+    int firstFreeRow(int level, int from);
+
+    // How many cells of level have been filled; a mark for filledSince.
+    int filledCount(int level) const;
+    // The rows of level filled after the mark was taken, in ascending order.
+    QVector<int> filledSince(int level, int mark) const;
 
 private:
+    bool validLevel(int level) const { return level >= 0 && level <= m_maxLevel; }
+
     QVector<QVector<QString>> m_cells;
     int m_maxLevel = 0;
     // Address -> the lowest level of a cell that holds it.
     QHash<QString, int> m_lowestLevel;
+    // Per level: m_next[level][row] == row for an empty cell, else a row further on to look at.
+    QVector<QVector<int>> m_next;
+    // Per level: the rows in the order they were filled.
+    QVector<QVector<int>> m_filled;
 };

@@ -1,7 +1,197 @@
 #include "scan/scandriver.h"
 
+#include "core/constants.h"
 #include "core/engine.h"
+#include "core/langtext.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
+#include "download/stopreset.h"
+#include "scan/addresslist.h"
+#include "scan/pagefiles.h"
+#include "scan/pagelinks.h"
+#include "scan/scanreport.h"
+#include "scan/urlhelpers.h"
 
-// Placeholder until the scan driver lands.
-void ScanAddresses(Engine &) {}
-void ScanButtonClicked(Engine &) {}
+namespace {
+// Controls that could start a second scan, download or transfer; StopAll enables them again.
+constexpr Control BusyDisabled[] = {
+    Control::txtURL,
+    Control::cmdGrabURL,
+    Control::cmdGrab,
+    Control::chkClearList,
+    Control::lstFoundURLs,
+    Control::chkLevelOnly,
+    Control::chkServerOnly,
+    Control::cmdClearList,
+    Control::lblFileInfo0,
+    Control::lblFileInfo1,
+    Control::lblFileInfo2,
+    Control::chkPreview,
+    Control::chkDirectDownload,
+    Control::txtLevel,
+    Control::scrLevel,
+    Control::lblLevel,
+    Control::ml_config,
+    Control::ml_CheckForNewVersion,
+    Control::ml_LoadList,
+    Control::ml_Tools,
+    Control::ml_ResetConfig,
+    Control::ml_Wizard,
+    Control::ml_ImportFav,
+    Control::ml_FindnScan,
+    Control::exchangeApply,
+};
+
+void beginScan(Engine &engine)
+{
+    EngineView &view = engine.view();
+    if (!engine.scan.WizardActive) {
+        engine.scan.ReceivedBytes = 0;
+        view.setCaption(QLatin1String(Product::Name));
+        view.setProgress(0);
+        ResetDownloadedPicsLabel(engine);
+        view.setText(Control::cmdScan, LangText(118));
+    }
+    engine.scan.IsScanning = true;
+}
+
+void showBusy(Engine &engine)
+{
+    EngineView &view = engine.view();
+    view.setBusyPointer(true);
+    for (Control c : BusyDisabled)
+        view.setEnabled(c, false);
+}
+
+// With "Nur auf dieser Ebene scannen" only the deepest level collects files; the wizard ignores it.
+bool collectsAt(Engine &engine, int level)
+{
+    const bool levelOnly = engine.view().isChecked(Control::chkLevelOnly) && !engine.scan.WizardActive;
+    return !levelOnly || level == engine.scan.MaxLevel;
+}
+
+// The files behind the links of every page of a level; false when the scan was stopped.
+bool extractLinkedFilesOfLevel(Engine &engine, int level, bool collect)
+{
+    LevelLinks &links = engine.scan.Links;
+    for (int j = 1; j <= links.rows(); ++j) {
+        const QString page = links.cell(j, level);
+        if (page.isEmpty())
+            continue;
+        if (!engine.scan.IsScanning)
+            return false;
+        if (collect)
+            ExtractLinkedFiles(engine, page, false);
+    }
+    return true;
+}
+
+// Follows the links of the pages of level - 1 to the pages of level and searches them; false when
+// the scan was stopped.
+bool scanLevel(Engine &engine, int level)
+{
+    ScanState &scan = engine.scan;
+    LevelLinks &links = scan.Links;
+    const bool collect = collectsAt(engine, level);
+    const int rowsAtStart = links.rows();
+    bool linkedFilesDone = false;
+    for (int i = 1; i <= rowsAtStart; ++i) {
+        const QString page = links.cell(i, level - 1);
+        if (page.isEmpty())
+            continue;
+        if (!scan.IsScanning)
+            return false;
+        // The first row searches every page of the previous level; for any later row each of them
+        // would already be searched.
+        if (!linkedFilesDone && !extractLinkedFilesOfLevel(engine, level - 1, collect))
+            return false;
+        linkedFilesDone = true;
+        const int mark = links.filledCount(level);
+        ExtractLinks(engine, page, false);
+        // Only the pages this row's links have just added are not yet searched.
+        for (int k : links.filledSince(level, mark)) {
+            if (!scan.IsScanning)
+                return false;
+            if (collect)
+                ExtractPageFiles(engine, links.cell(k, level), false);
+        }
+    }
+    return true;
+}
+
+// One start address: its page, then level by level; false when the scan was stopped.
+bool scanAddress(Engine &engine, const QString &address)
+{
+    ScanState &scan = engine.scan;
+    scan.StartAddress = address;
+    scan.CurrentPage = address;
+    showBusy(engine);
+    scan.MaxLevel = ChosenMaxLevel(engine);
+    scan.resetForAddress(scan.MaxLevel);
+    if (collectsAt(engine, 1)) {
+        ShowLevelState(engine, 1, address);
+        ExtractPageFiles(engine, address, false);
+    }
+    LogAddressSearch(engine, address);
+    scan.Links.setCell(1, 1, ResolveParentDirs(address));
+    for (scan.CurrentLevel = 2; scan.CurrentLevel <= scan.MaxLevel; ++scan.CurrentLevel) {
+        if (!scan.IsScanning)
+            return false;
+        if (!scan.WizardActive) {
+            ShowLevelState(engine, scan.CurrentLevel, address);
+            LogAddressSearch(engine, address);
+        }
+        if (!scanLevel(engine, scan.CurrentLevel))
+            return false;
+    }
+    return true;
+}
+
+void showEndNotices(Engine &engine)
+{
+    const ScanState &scan = engine.scan;
+    if (Key::NotifyAfterScan.intValue() != 1 || !scan.IsScanning || scan.WizardActive)
+        return;
+    EngineView &view = engine.view();
+    if (!view.isChecked(Control::chkDirectDownload)) {
+        ShowMessage(LangText(148), MsgIcon::Information, MsgButtons::Ok, 0, true);
+        return;
+    }
+    if (Key::Notify.intValue() != 1)
+        return;
+    const QString question = WithNewlines(LangText(127)).replace(QLatin1String("SAVEDIR"), engine.OutputDir);
+    if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNoCancel, 0, true) == MsgAnswer::Yes)
+        view.openDirectory(engine.OutputDir);
+}
+} // namespace
+
+void ScanAddresses(Engine &engine)
+{
+    beginScan(engine);
+    EngineView &view = engine.view();
+    const AddressList list = NormaliseAddressList(view.text(Control::txtURL));
+    if (list.invalidEntry) {
+        ShowMessage(LangText(128).replace(QLatin1String("VAR"), *list.invalidEntry), MsgIcon::Exclamation);
+        StopAll(engine);
+        return;
+    }
+    view.setText(Control::txtURL, list.addresses.join(u';'));
+    for (const QString &address : list.addresses) {
+        // A stop that came after the last test of the previous address starts no further one.
+        if (!engine.scan.IsScanning || !scanAddress(engine, address))
+            return;
+    }
+    showEndNotices(engine);
+    StopAll(engine);
+}
+
+void ScanButtonClicked(Engine &engine)
+{
+    if (!engine.scan.IsScanning) {
+        ScanAddresses(engine);
+        return;
+    }
+    StopAll(engine);
+    if (Key::NotifyAfterScan.intValue() == 1)
+        ShowMessage(LangText(123), MsgIcon::Information);
+}

@@ -1,13 +1,19 @@
 #include "support/httpfixture.h"
 
+#include <QTimer>
 #include <httplib.h>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
+#include <random>
+#include <set>
 #include <string_view>
 #include <thread>
+
+#include "core/eventwait.h"
 
 struct HttpFixture::Private {
     httplib::Server server;
@@ -15,15 +21,39 @@ struct HttpFixture::Private {
     int port = 0;
     mutable std::mutex mutex;
     QList<Received> received;
-    std::mutex stopMutex;
+    std::map<std::string, qint64> served;
+    // Guards stopping, held and released; stopped wakes every waiting handler.
+    mutable std::mutex stopMutex;
     std::condition_variable stopped;
     bool stopping = false;
+    std::multiset<std::string> held;
+    std::set<std::string> released;
 
     // Waits up to ms or until the fixture stops; true when it stops.
     bool sleep(int ms)
     {
         std::unique_lock lock(stopMutex);
         return stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping; });
+    }
+
+    // Holds a request to path until it is released or the fixture stops; true when released.
+    bool hold(const std::string &path)
+    {
+        std::unique_lock lock(stopMutex);
+        const auto mark = held.insert(path);
+        stopped.wait(lock, [&] { return stopping || released.count(path) > 0; });
+        held.erase(mark);
+        return !stopping;
+    }
+
+    // Sends body bytes for path and counts what went out.
+    bool send(const std::string &path, httplib::DataSink &sink, const char *data, size_t n)
+    {
+        if (!sink.write(data, n))
+            return false;
+        std::lock_guard lock(mutex);
+        served[path] += qint64(n);
+        return true;
     }
 };
 
@@ -56,8 +86,12 @@ HttpFixture::HttpFixture() : d(std::make_unique<Private>())
     d->server.set_logger([this](const httplib::Request &req, const httplib::Response &) {
         std::lock_guard lock(d->mutex);
         d->received.append(Received{QString::fromStdString(req.method), QString::fromStdString(req.path),
-                                    header(req, "Referer"), header(req, "Accept"), header(req, "User-Agent")});
+                                    header(req, "Referer"), header(req, "Accept"), header(req, "User-Agent"),
+                                    QString::fromStdString(req.target), req.remote_port});
     });
+    // Headers and body go out as separate writes; without this every kept-alive request waits for a
+    // delayed acknowledgement.
+    d->server.set_tcp_nodelay(true);
     d->port = d->server.bind_to_any_port("127.0.0.1");
     d->thread = std::thread([this] { d->server.listen_after_bind(); });
     while (!d->server.is_running())
@@ -173,14 +207,87 @@ void HttpFixture::cutOff(const QString &path, qint64 announced)
 void HttpFixture::huge(const QString &path, qint64 bytes, const char *contentType)
 {
     const std::string type = contentType;
-    route(path, [bytes, type](const httplib::Request &, httplib::Response &res) {
-        res.set_content_provider(size_t(bytes), type, [](size_t offset, size_t length, httplib::DataSink &sink) {
+    const std::string key = str(path);
+    route(path, [this, bytes, type, key](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(size_t(bytes), type, [this, key](size_t, size_t length, httplib::DataSink &sink) {
             static const std::string block(64 * 1024, 'x');
-            const size_t n = std::min(length, block.size());
-            (void)offset;
-            return sink.write(block.data(), n);
+            return d->send(key, sink, block.data(), std::min(length, block.size()));
         });
     });
+}
+
+void HttpFixture::endless(const QString &path, const char *contentType)
+{
+    const std::string type = contentType;
+    const std::string key = str(path);
+    route(path, [this, type, key](const httplib::Request &, httplib::Response &res) {
+        res.set_chunked_content_provider(type, [this, key](size_t, httplib::DataSink &sink) {
+            // Bytes that do not compress, so the client receives as much as the server sends.
+            static const std::string block = [] {
+                std::string noise(64 * 1024, '\0');
+                std::minstd_rand random(7);
+                for (char &c : noise)
+                    c = char('!' + random() % 90);
+                return noise;
+            }();
+            return d->send(key, sink, block.data(), block.size());
+        });
+    });
+}
+
+void HttpFixture::stall(const QString &path, qint64 announced)
+{
+    const std::string key = str(path);
+    route(path, [this, announced, key](const httplib::Request &, httplib::Response &res) {
+        res.set_content_provider(size_t(announced), "image/jpeg",
+                                 [this, key](size_t offset, size_t, httplib::DataSink &sink) {
+                                     if (offset == 0)
+                                         return d->send(key, sink, "0123456789", 10);
+                                     d->sleep(600000);
+                                     return false;
+                                 });
+    });
+}
+
+void HttpFixture::gated(const QString &path, const QByteArray &body)
+{
+    const std::string content = body.toStdString();
+    const std::string key = str(path);
+    route(path, [this, content, key](const httplib::Request &, httplib::Response &res) {
+        if (d->hold(key))
+            res.set_content(content, "image/jpeg");
+        else
+            res.status = 503;
+    });
+}
+
+bool HttpFixture::holding(const QString &path) const
+{
+    std::lock_guard lock(d->stopMutex);
+    return d->held.count(str(path)) > 0;
+}
+
+void HttpFixture::release(const QString &path)
+{
+    {
+        std::lock_guard lock(d->stopMutex);
+        d->released.insert(str(path));
+    }
+    d->stopped.notify_all();
+}
+
+qint64 HttpFixture::bytesServed(const QString &path) const
+{
+    std::lock_guard lock(d->mutex);
+    const auto it = d->served.find(str(path));
+    return it == d->served.end() ? 0 : it->second;
+}
+
+bool HttpFixture::waitUntil(const std::function<bool()> &done, int timeoutMs)
+{
+    QTimer recheck;
+    recheck.start(10);
+    return WaitFor(done, timeoutMs);
 }
 
 QList<HttpFixture::Received> HttpFixture::received() const

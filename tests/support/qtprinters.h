@@ -4,7 +4,8 @@
 #include <QString>
 #include <ostream>
 
-// Readable failure messages for Qt's text types in GoogleTest.
+// Failures show texts as texts. Include this in every file of a test program that compares texts:
+// a file without it would give the program a second, byte-wise printer.
 inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';

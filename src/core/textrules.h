@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Small text rules that several subsystems share.
+
+// Removes leading and trailing spaces (only spaces: tabs and line breaks stay).
+QString TrimSpaces(const QString &text);
+
+// Reads a text as a number: surrounding spaces allowed, a decimal point, an exponent; no value for
+// anything else ("50px", "100%", "").
+std::optional<double> ReadNumber(const QString &text);
+
+// value rounded to 2 decimals, a tie going to the even digit, written with the user's decimal
+// separator, without group separators and without trailing zeros ("1,5", "0", "1234,57").
+QString RoundedNumberText(double value);

@@ -1,0 +1,118 @@
+#include "scan/evaluation.h"
+
+#include <cmath>
+
+#include "core/engine.h"
+#include "core/langtext.h"
+#include "core/settingkeys.h"
+#include "core/textrules.h"
+#include "download/downloaddriver.h"
+#include "lists/foundlistops.h"
+#include "scan/filters.h"
+#include "scan/headerprobe.h"
+#include "scan/profiles.h"
+#include "scan/urlhelpers.h"
+
+namespace {
+using L = QLatin1String;
+
+bool passesServerRule(Engine &engine, const QString &address, const QString &page)
+{
+    if (!engine.view().isChecked(Control::chkServerOnly) && !engine.scan.WizardActive)
+        return true;
+    const std::optional<QString> host = GetServerName(page, true);
+    return host && address.contains(*host, Qt::CaseInsensitive);
+}
+
+bool accepted(Engine &engine, const QString &address, const QString &page, const QString &height, const QString &width)
+{
+    const bool wizard = engine.scan.WizardActive;
+    return !engine.found.containsAddress(address) && passesServerRule(engine, address, page) &&
+           (!FiltersActive(wizard) || PassesTagFilters(address, height, width)) && IsSupportedFile(address, wizard);
+}
+
+void appendFoundRow(Engine &engine, const FoundFile &file)
+{
+    engine.found.appendRow(file, FoundRowText(file, engine.view().value(Control::optListDisplay)), true);
+    ++engine.scan.FoundFileCount;
+}
+
+// Size filters and the response status; a row they reject is removed again.
+bool keepsRow(Engine &engine, const QString &size)
+{
+    const bool holdsStatus = size.contains(L("HTTP"), Qt::CaseInsensitive);
+    if (FiltersActive(engine.scan.WizardActive) && !holdsStatus && !PassesSizeFilters(size))
+        return false;
+    return !holdsStatus || size.contains(L(" 200 "), Qt::CaseInsensitive);
+}
+
+void addToTotal(Engine &engine, const QString &size)
+{
+    if (size.contains(L(" 200 ")))
+        return;
+    if (const std::optional<double> bytes = ReadNumber(size))
+        engine.scan.FoundBytesTotal += qint64(std::nearbyint(*bytes));
+}
+
+void showTotals(Engine &engine)
+{
+    SumSelectedSizes(engine);
+    const ScanState &scan = engine.scan;
+    EngineView &view = engine.view();
+    view.setText(Control::lblFileInfo0, LangText(137) + RoundedNumberText(double(scan.SelectedBytesTotal) / 1024));
+    view.setText(Control::lblFoundPics, QString::number(scan.FoundFileCount) + LangText(9) + L(" (") +
+                                            RoundedNumberText(double(scan.FoundBytesTotal) / 1024 / 1024) + L(" MB)"));
+}
+
+void downloadDirectly(Engine &engine)
+{
+    EngineView &view = engine.view();
+    view.setEnabled(Control::cmdGrab, true);
+    DownloadSelected(engine);
+    view.setEnabled(Control::cmdGrab, false);
+    engine.found.setSelected(engine.found.count() - 1, false);
+}
+
+void afterAddition(Engine &engine)
+{
+    EngineView &view = engine.view();
+    const bool wizard = engine.scan.WizardActive;
+    showTotals(engine);
+    if (view.isChecked(Control::chkDirectDownload) && !wizard)
+        downloadDirectly(engine);
+    const int rows = engine.found.count();
+    if (wizard)
+        view.setText(Control::wizardSearchingCount, LangText(197).replace(L("VAR"), QString::number(rows)));
+    view.setEnabled(Control::cmdGrab, rows >= 1);
+    view.setEnabled(Control::cmdClearList, rows >= 1);
+}
+} // namespace
+
+void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &page, const QString &height,
+                       const QString &width)
+{
+    if (candidate.contains(L("ftp://"), Qt::CaseInsensitive))
+        return;
+    const QString address = ResolveParentDirs(candidate);
+    if (!accepted(engine, address, page, height, width))
+        return;
+    ScanState &scan = engine.scan;
+    appendFoundRow(engine, FoundFile{address, page, QString(), height, width});
+    scan.HeaderText = QStringLiteral("1");
+    if (Key::DontFingerFiles.intValue() == 0 || scan.WizardActive)
+        RequestHeader(engine, address, page);
+
+    const int last = engine.found.count() - 1;
+    if (last < 0)
+        return;
+    FoundFile record = engine.found.record(last);
+    record.Size = scan.HeaderText;
+    engine.found.setRecord(last, record);
+    if (!keepsRow(engine, record.Size)) {
+        // FoundFileCount keeps counting the removed row.
+        engine.found.removeRowAt(last);
+        return;
+    }
+    addToTotal(engine, record.Size);
+    afterAddition(engine);
+}

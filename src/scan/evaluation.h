@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class Engine;
+
+// Takes one candidate file that a page pass found. Duplicates, files of other servers (with the
+// same-server rule), files the user's filters or the active file type do not allow are rejected
+// without any change. An accepted file becomes a selected row of the found list and its record; its
+// size is probed, and the row is removed again when the answer fails the size filters or reports an
+// error status. The counters and labels follow; with direct download the file is loaded at once.
+void EvaluateFoundFile(Engine &engine, const QString &address, const QString &page, const QString &height,
+                       const QString &width);

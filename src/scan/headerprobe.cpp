@@ -1,0 +1,47 @@
+#include "scan/headerprobe.h"
+
+#include "core/constants.h"
+#include "core/engine.h"
+#include "core/eventwait.h"
+
+void RequestHeader(Engine &engine, const QString &address, const QString &page)
+{
+    ScanState &scan = engine.scan;
+    HttpTransfer &inet = engine.inetHeader;
+    // A request that has failed for good ends the wait at once, with the outcome of a time-out.
+    bool failed = false;
+    const QMetaObject::Connection onError =
+        QObject::connect(&inet, &HttpTransfer::StateChanged, &inet, [&failed](int state) {
+            if (state == TransferState::Error)
+                failed = true;
+        });
+    scan.HeaderPending = true;
+    inet.Execute(address, QStringLiteral("GET"),
+                 QLatin1String("Accept: */*\r\nReferer: ") + page + QLatin1String("\r\n\r\n"));
+    scan.StartTick = TickCount();
+    WaitFor([&] { return ((!scan.HeaderPending || failed) && !inet.StillExecuting()) || !scan.IsScanning; },
+            Limits::ResponseWaitMs);
+    scan.NowTick = TickCount();
+    QObject::disconnect(onError);
+}
+
+void HeaderStateChanged(Engine &engine, int state)
+{
+    ScanState &scan = engine.scan;
+    if (!scan.HeaderPending || state != TransferState::ResponseCompleted)
+        return;
+    scan.HeaderText = ContentLengthOrHeader(engine.inetHeader.GetHeader());
+    scan.HeaderPending = false;
+}
+
+QString ContentLengthOrHeader(const QString &header)
+{
+    static const QLatin1String name("Content-Length: ");
+    const qsizetype p = header.indexOf(name, 0, Qt::CaseInsensitive);
+    if (p < 0)
+        return header;
+    const qsizetype q = header.indexOf(QLatin1String("\r\n"), p);
+    if (q < 0)
+        return header;
+    return header.mid(p + name.size(), q - p - name.size());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class Engine;
+
+// The size probe of a found file: a GET on inetHeader whose answer is complete once its headers are
+// in. HeaderText is "1" before the probe and stays so when no answer comes within
+// Limits::ResponseWaitMs, when the request fails for good or when the scan is stopped meanwhile.
+
+// Starts the request and waits for its answer, yielding to the event loop.
+void RequestHeader(Engine &engine, const QString &address, const QString &page);
+// The StateChanged handler of inetHeader: keeps the Content-Length value of a completed answer, or
+// its whole header text when it has none, and clears HeaderPending.
+void HeaderStateChanged(Engine &engine, int state);
+// The value of the first "Content-Length: " line (any case), else the whole header text.
+QString ContentLengthOrHeader(const QString &header);

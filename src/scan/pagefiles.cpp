@@ -1,0 +1,108 @@
+#include "scan/pagefiles.h"
+
+#include "core/engine.h"
+#include "core/langtext.h"
+#include "scan/attributes.h"
+#include "scan/evaluation.h"
+#include "scan/framescan.h"
+#include "scan/pagetext.h"
+#include "scan/profiles.h"
+#include "scan/scanreport.h"
+#include "scan/urlhelpers.h"
+
+namespace {
+using L = QLatin1String;
+
+// The unknown-value text that stands for a height or width the page does not state.
+QString unknownValue()
+{
+    return LangText(140);
+}
+
+// Height or width of a picture tag, read only when the word stands inside the tag itself.
+QString tagSize(const QString &piece, QLatin1String word, std::optional<QString> (*value)(const QString &))
+{
+    const qsizetype at = piece.indexOf(word, 0, Qt::CaseInsensitive);
+    const qsizetype tagEnd = piece.indexOf(u'>');
+    if (at < 0 || tagEnd < 0 || at > tagEnd)
+        return unknownValue();
+    return value(piece).value_or(unknownValue());
+}
+
+QString pictureAddress(QString value, const QString &page)
+{
+    if (HoldsScheme(value) || value.startsWith(u'/'))
+        return ResolveOnPage(value, page);
+    // On a server's root page a leading ".." is dropped.
+    if (value.startsWith(L("..")) && page == GetServerName(page, false))
+        value.remove(0, 2);
+    return GetURLPath(page, false) + value;
+}
+
+void evaluatePictureTag(Engine &engine, const QString &piece, const QString &page, const QString &base)
+{
+    const QString height = tagSize(piece, L("height"), HeightValue);
+    const QString width = tagSize(piece, L("width"), WidthValue);
+    QString value = PictureSrcValue(piece).value_or(piece);
+    if (!HoldsScheme(value))
+        value.prepend(base);
+    if (HoldsForbiddenFileCharacter(value))
+        return;
+    const QString address = pictureAddress(value, page);
+    if (GetFileName(address).size() > 4 && engine.scan.IsScanning)
+        EvaluateFoundFile(engine, address, page, height, width);
+}
+
+void evaluateLinkTag(Engine &engine, const QString &piece, const QString &page, const QString &base)
+{
+    QString value = HrefValue(piece).value_or(piece);
+    // Only the exact lower-case schemes count here.
+    if (!HoldsScheme(value, Qt::CaseSensitive))
+        value.prepend(base);
+    if (GetFileName(value).size() <= 4 || !IsSupportedFile(value, engine.scan.WizardActive) ||
+        HoldsForbiddenFileCharacter(value))
+        return;
+    const QString address = ResolveOnPage(value, page);
+    if (GetFileName(address).size() > 4)
+        EvaluateFoundFile(engine, address, page, unknownValue(), unknownValue());
+}
+} // namespace
+
+void ExtractPageFiles(Engine &engine, const QString &page, bool isFrame)
+{
+    ScanState &scan = engine.scan;
+    if (!scan.IsScanning || scan.PagesSearchedForFiles.seenBefore(page))
+        return;
+    if (!scan.WizardActive)
+        ReportPageSearch(engine, ScanText::SearchingFiles, L(" - Searching files on "), page);
+    const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::PageFiles);
+    if (!text)
+        return;
+    QStringList pieces = SplitAtTag(*text, L("<img"));
+    if (pieces.size() < 2)
+        pieces = SplitAtTag(*text, L("<image"));
+    const int n = int(pieces.size()) - 1;
+    const QString base = BaseAddress(*text);
+    for (int u = 1; u <= n && scan.IsScanning; ++u) {
+        ReportTagExtraction(engine, ScanText::ExtractingFile, L("file"), u, n, page);
+        evaluatePictureTag(engine, pieces.at(u), page, base);
+    }
+}
+
+void ExtractLinkedFiles(Engine &engine, const QString &page, bool isFrame)
+{
+    ScanState &scan = engine.scan;
+    if (!scan.IsScanning || scan.PagesSearchedForLinkedFiles.seenBefore(page))
+        return;
+    ReportPageSearch(engine, ScanText::SearchingLinkedFiles, L(" - Searching files on "), page);
+    const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::LinkedFiles);
+    if (!text)
+        return;
+    const QStringList pieces = SplitAtTag(*text, L("<a"));
+    const QString base = BaseAddress(*text);
+    for (qsizetype j = 1; j < pieces.size(); ++j) {
+        evaluateLinkTag(engine, pieces.at(j), page, base);
+        if (!scan.IsScanning)
+            break;
+    }
+}

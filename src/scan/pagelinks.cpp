@@ -1,0 +1,109 @@
+#include "scan/pagelinks.h"
+
+#include "core/engine.h"
+#include "core/eventwait.h"
+#include "scan/addresslist.h"
+#include "scan/attributes.h"
+#include "scan/framescan.h"
+#include "scan/pagetext.h"
+#include "scan/scanreport.h"
+#include "scan/urlhelpers.h"
+
+namespace {
+using L = QLatin1String;
+
+bool holdsUnwanted(const QString &value)
+{
+    return HoldsAnyOf(value, {L("<"), L(">"), L("|"), L("#"), L("mailto:"), L("spamtrap")});
+}
+
+bool isPage(const QString &value)
+{
+    static constexpr QLatin1String PageMarks[] = {L(".htm"), L(".html"), L(".shtml"), L(".asp"), L(".php"),
+                                                  L(".xml"), L(".pl"),   L(".sh"),    L(".cfm")};
+    const QString name = GetFileName(value);
+    for (QLatin1String mark : PageMarks)
+        if (name.contains(mark, Qt::CaseInsensitive))
+            return true;
+    return value.endsWith(u'/');
+}
+
+bool passesServerTest(Engine &engine, const QString &value, const QString &page)
+{
+    if (engine.scan.WizardActive)
+        return false;
+    if (!engine.view().isChecked(Control::chkServerOnly))
+        return true;
+    const std::optional<QString> host = GetServerName(page, true);
+    return host && value.contains(*host, Qt::CaseInsensitive);
+}
+} // namespace
+
+int ChosenMaxLevel(Engine &engine)
+{
+    return engine.scan.WizardActive ? 2 : -engine.view().value(Control::scrLevel);
+}
+
+std::optional<QString> LinkTarget(const QString &piece, const QString &page, const QString &base)
+{
+    QString tag = piece;
+    tag.remove(L("\r\n")).remove(u'\r').remove(u'\n');
+    QString value = HrefValue(tag).value_or(tag);
+    if (!HoldsScheme(value))
+        value.prepend(base);
+    // A value with one of these skips the resolution and is normally dropped just below.
+    if (!value.contains(u'*') && !holdsUnwanted(value)) {
+        value = ResolveOnPage(value, page);
+        if (!GetFileName(value).contains(u'.') && !value.endsWith(u'/') && !value.contains(u'=') &&
+            !value.contains(u'?'))
+            value.append(u'/');
+    }
+    if (GetFileName(value).contains(u'*') || holdsUnwanted(value))
+        return std::nullopt;
+    AppendSlashAfterDomain(value, LinkDomains);
+    if (!isPage(value))
+        return std::nullopt;
+    return value;
+}
+
+void StoreLink(Engine &engine, const QString &value, int k, int n)
+{
+    LevelLinks &links = engine.scan.Links;
+    const int level = engine.scan.CurrentLevel;
+    if (links.rows() < n)
+        links.growTo(n);
+    int row = k;
+    if (!links.cell(row, level).isEmpty()) {
+        YieldEventsThrottled();
+        row = links.firstFreeRow(level, row);
+        links.growTo(row);
+    }
+    const QString address = ResolveParentDirs(value);
+    if (!links.containsUpTo(address, level))
+        links.setCell(row, level, address);
+}
+
+void ExtractLinks(Engine &engine, const QString &page, bool isFrame)
+{
+    ScanState &scan = engine.scan;
+    if (!scan.IsScanning || scan.PagesSearchedForLinks.seenBefore(page))
+        return;
+    if (!scan.WizardActive)
+        ReportPageSearch(engine, ScanText::SearchingLinks, L(" - Searching links on "), page);
+    scan.MaxLevel = ChosenMaxLevel(engine);
+    const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::Links);
+    if (!text)
+        return;
+    const QStringList pieces = SplitAtTag(*text, L("<a"));
+    const int n = int(pieces.size()) - 1;
+    const QString base = BaseAddress(*text);
+    scan.CurrentPage = page;
+    for (int k = 1; k <= n; ++k) {
+        ReportTagExtraction(engine, ScanText::ExtractingLink, L("link"), k, n, page);
+        const std::optional<QString> target = LinkTarget(pieces.at(k), page, base);
+        if (target && passesServerTest(engine, *target, page))
+            StoreLink(engine, *target, k, n);
+        if (!scan.IsScanning)
+            return;
+    }
+}

@@ -1,0 +1,47 @@
+#include "scan/pagetext.h"
+
+#include "core/engine.h"
+#include "scan/urlhelpers.h"
+
+QString FetchPage(Engine &engine, const QString &page)
+{
+    return engine.inetDL.OpenURL(page);
+}
+
+QStringList SplitAtTag(const QString &text, QLatin1String tagOpening)
+{
+    return text.split(tagOpening, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+}
+
+bool IsFrameset(const QString &text)
+{
+    return text.contains(QLatin1String("<frameset"), Qt::CaseInsensitive);
+}
+
+bool HoldsScheme(const QString &value, Qt::CaseSensitivity cs)
+{
+    return value.contains(QLatin1String("http://"), cs) || value.contains(QLatin1String("https://"), cs);
+}
+
+bool HoldsAnyOf(const QString &value, std::initializer_list<QLatin1String> texts)
+{
+    for (QLatin1String text : texts)
+        if (value.contains(text))
+            return true;
+    return false;
+}
+
+bool HoldsForbiddenFileCharacter(const QString &value)
+{
+    using L = QLatin1String;
+    return HoldsAnyOf(value, {L("?"), L("*"), L("<"), L(">"), L("#"), L("|")});
+}
+
+QString ResolveOnPage(const QString &value, const QString &page)
+{
+    if (HoldsScheme(value))
+        return value;
+    if (value.startsWith(u'/'))
+        return GetServerName(page, false).value_or(QString()) + value.mid(1);
+    return GetURLPath(page, false) + value;
+}

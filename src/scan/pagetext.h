@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+
+class Engine;
+
+// Plain text tests and steps that the page passes share. Tag searches ignore case.
+
+// The page's text through inetDL; empty when it cannot be read.
+QString FetchPage(Engine &engine, const QString &page);
+// Pieces of the text split at every tag opening (the text before the first one is piece 0).
+QStringList SplitAtTag(const QString &text, QLatin1String tagOpening);
+bool IsFrameset(const QString &text);
+
+// True when value holds "http://" or "https://" anywhere.
+bool HoldsScheme(const QString &value, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+// True when value holds any of the texts (exact case).
+bool HoldsAnyOf(const QString &value, std::initializer_list<QLatin1String> texts);
+// The characters that no picture or file address may hold.
+bool HoldsForbiddenFileCharacter(const QString &value);
+
+// A reference made absolute against its page: kept when it holds a scheme; from the server's root
+// when it begins with "/"; otherwise from the page's directory.
+QString ResolveOnPage(const QString &value, const QString &page);

@@ -1,0 +1,55 @@
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include "core/textrules.h"
+
+namespace {
+QString s(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+TEST(TextRules, TrimSpacesRemovesOnlySpaces)
+{
+    EXPECT_EQ(TrimSpaces(s("  a b  ")), s("a b"));
+    EXPECT_EQ(TrimSpaces(s("\ta\n")), s("\ta\n"));
+    EXPECT_EQ(TrimSpaces(s("   ")), QString());
+}
+
+TEST(TextRules, ReadNumberRefusesUnitsAndWords)
+{
+    EXPECT_EQ(ReadNumber(s(" 120 ")), 120.0);
+    EXPECT_EQ(ReadNumber(s("-7.5")), -7.5);
+    EXPECT_EQ(ReadNumber(s("4294967296")), 4294967296.0);
+    for (const char *text : {"", "50px", "100%", "HTTP/1.1 200 OK", "inf", "nan"}) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(ReadNumber(s(text)).has_value());
+    }
+}
+
+class RoundedNumbers : public ::testing::Test
+{
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+};
+
+TEST_F(RoundedNumbers, TwoDecimalsTiesToEvenWithTheUsersSeparator)
+{
+    struct Case {
+        double value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {0, "0"},          {1.5, "1,5"},        {0.125, "0,12"}, {0.375, "0,38"},
+        {2.0 / 3, "0,67"}, {1234.5, "1234,5"},  {12.999, "13"},  {1048576.0 / 1024 / 1024, "1"},
+        {0.001, "0"},      {5e9, "5000000000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RoundedNumberText(c.value), s(c.text));
+    }
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(RoundedNumberText(1234.5), s("1234.5"));
+}
+} // namespace
