@@ -4,22 +4,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
-namespace {
-QString trimmedOfSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-} // namespace
+#include "core/textrules.h"
 
 bool DirExists(const QString &path)
 {
-    QString p = trimmedOfSpaces(path);
+    QString p = TrimSpaces(path);
     // The root keeps its "/": without it nothing would be left to look for.
     if (p.size() > 1 && p.endsWith(u'/'))
         p.chop(1);

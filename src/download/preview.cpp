@@ -1,7 +1,6 @@
 #include "download/preview.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -9,6 +8,7 @@
 #include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
+#include "core/textrules.h"
 #include "download/transferfile.h"
 #include "lists/foundlistops.h"
 #include "scan/urlhelpers.h"
@@ -142,11 +142,7 @@ bool HasPreview(const QString &address)
 
 QString KiloBytesText(qint64 bytes)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    // Halves go to the even digit.
-    const double kilobytes = std::nearbyint(double(bytes) / 1024.0 * 100.0) / 100.0;
-    return locale.toString(kilobytes, 'f', QLocale::FloatingPointShortest);
+    return RoundedNumberText(double(bytes) / 1024);
 }
 
 void ShowFileInfo(Engine &engine, bool noPreview)

@@ -4,6 +4,7 @@
 
 #include "core/engine.h"
 #include "core/langtext.h"
+#include "core/textrules.h"
 #include "download/stopreset.h"
 
 namespace {
@@ -21,12 +22,11 @@ void resetFileInfo(Engine &engine)
 
 qint64 SizeToBytes(const QString &size, bool *ok)
 {
-    bool converted = false;
-    const double value = size.trimmed().toDouble(&converted);
-    const bool valid = converted && std::isfinite(value) && std::fabs(value) < 9.0e18;
+    const std::optional<double> value = ReadNumber(size);
+    const bool valid = value && std::fabs(*value) < 9.0e18;
     if (ok)
         *ok = valid;
-    return valid ? qint64(std::nearbyint(value)) : 0;
+    return valid ? qint64(std::nearbyint(*value)) : 0;
 }
 
 void RemoveListRows(Engine &engine, int index)

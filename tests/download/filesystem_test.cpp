@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "download/filesystem.h"
+#include "support/qtprinters.h"
 
 namespace {
 TEST(FileSystem, DirExistsAcceptsBlanksAndOneTrailingSlash)

@@ -2,6 +2,7 @@
 
 #include "core/settingkeys.h"
 #include "download/savenames.h"
+#include "support/qtprinters.h"
 
 namespace {
 class SaveNames : public ::testing::Test
