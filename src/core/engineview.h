@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 // The controls of the main window that the engine reads or changes, by their window names.
@@ -53,6 +54,7 @@ public:
     virtual QString text(Control) const { return {}; }
     // Check boxes and menu check marks.
     virtual bool isChecked(Control) const { return false; }
+    virtual void setChecked(Control, bool) {}
     // Scroll bar value, or the index of the selected option of a group.
     virtual int value(Control) const { return 0; }
 
@@ -62,6 +64,13 @@ public:
     virtual void setProgress(int) {}
     virtual void setPreviewProgress(int) {}
     virtual void setWizardProgress(int) {}
+
+    // The preview box (picPreview, imgPreview): shows a picture file scaled into the box (placed by
+    // FitPreview) and gives the picture's size in pixels, or an invalid size when it cannot be read.
+    virtual QSize showPreviewPicture(const QString &) { return {}; }
+    virtual void clearPreviewPicture() {}
+    // White while a preview is shown, the inactive-border colour otherwise.
+    virtual void setPreviewBoxWhite(bool) {}
 
     // Shows a directory in the desktop's file manager.
     virtual void openDirectory(const QString &) {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 class Engine;
@@ -10,3 +11,8 @@ QString LogFilePath();
 // Appends date, " ", time, message and "\r\n" when logging is switched on; a failing write loses
 // only that line.
 void WriteLogLine(Engine &engine, const QString &message);
+// The text a log line starts with: the date in the user's short format (with a four-digit year), a
+// space and the time in the user's long format without its time zone.
+QString LogTimestamp(const QDateTime &when);
+// The menu entry ml_CreateLogfile: switches logging on or off and stores the choice.
+void CreateLogfileClicked(Engine &engine);

@@ -1,19 +1,74 @@
 #include "lists/foundlistops.h"
 
-#include "core/engine.h"
+#include <cmath>
 
-// Placeholder until the found-list operations land.
-void RemoveListRows(Engine &, int) {}
-void ClearFoundList(Engine &) {}
+#include "core/engine.h"
+#include "core/langtext.h"
+#include "core/textrules.h"
+#include "download/stopreset.h"
+
+namespace {
+// The file-info labels at rest: disabled, showing their captions without a value.
+void resetFileInfo(Engine &engine)
+{
+    EngineView &view = engine.view();
+    const Control labels[] = {Control::lblFileInfo0, Control::lblFileInfo1, Control::lblFileInfo2};
+    for (int i = 0; i < 3; ++i) {
+        view.setEnabled(labels[i], false);
+        view.setText(labels[i], LangText(137 + i));
+    }
+}
+} // namespace
+
+qint64 SizeToBytes(const QString &size, bool *ok)
+{
+    const std::optional<double> value = ReadNumber(size);
+    const bool valid = value && std::fabs(*value) < 9.0e18;
+    if (ok)
+        *ok = valid;
+    return valid ? qint64(std::nearbyint(*value)) : 0;
+}
+
+void RemoveListRows(Engine &engine, int index)
+{
+    FoundListModel &found = engine.found;
+    if (index >= 0) {
+        found.removeRowAt(index);
+    } else {
+        // Downwards, so the numbers of the rows still to visit stay valid.
+        for (int n = found.count() - 1; n >= 0; --n)
+            if (found.isSelected(n))
+                found.removeRowAt(n);
+    }
+    resetFileInfo(engine);
+
+    EngineView &view = engine.view();
+    const bool empty = found.count() == 0;
+    view.setEnabled(Control::cmdGrab, !empty);
+    view.setEnabled(Control::cmdClearList, !empty && !engine.scan.IsScanning && !engine.flags.IsDownloading);
+    view.clearPreviewPicture();
+}
 
 void SumSelectedSizes(Engine &engine)
 {
     qint64 total = 0;
     for (int row : engine.found.selectedRows()) {
         const QString size = engine.found.record(row).Size;
-        if (size.isEmpty() || size.contains(QLatin1String(" 200 "), Qt::CaseInsensitive))
-            continue;
-        total += size.trimmed().toLongLong();
+        // A response header stands where the server stated no size.
+        if (!size.contains(QLatin1String(" 200 ")))
+            total += SizeToBytes(size);
     }
     engine.scan.SelectedBytesTotal = total;
+}
+
+void ClearFoundList(Engine &engine)
+{
+    EngineView &view = engine.view();
+    engine.found.clear();
+    view.setEnabled(Control::cmdClearList, false);
+    view.setEnabled(Control::cmdGrab, false);
+    resetFileInfo(engine);
+    view.clearPreviewPicture();
+    engine.scan.SelectedBytesTotal = 0;
+    ResetFoundPicsLabel(engine);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QtGlobal>
+
 class Engine;
 
 // Operations on the found list that several subsystems share.
@@ -10,3 +13,7 @@ void RemoveListRows(Engine &engine, int index);
 void SumSelectedSizes(Engine &engine);
 // Empties the found list (the "Liste leeren" button).
 void ClearFoundList(Engine &engine);
+
+// A row's Size as a number of bytes: digits with optional blanks, a fraction rounded to the even
+// number. ok is false for anything else (a response header, an empty text).
+qint64 SizeToBytes(const QString &size, bool *ok = nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -19,12 +21,21 @@ public:
     }
     QString text(Control c) const override { return texts.value(c); }
     bool isChecked(Control c) const override { return checked.value(c); }
+    void setChecked(Control c, bool on) override { checked[c] = on; }
     int value(Control c) const override { return values.value(c); }
     void setBusyPointer(bool busy) override { busyPointer = busy; }
     void setCaption(const QString &c) override { captions.append(c); }
     void setProgress(int p) override { progress.append(p); }
     void setPreviewProgress(int p) override { previewProgress.append(p); }
     void setWizardProgress(int p) override { wizardProgress.append(p); }
+    QSize showPreviewPicture(const QString &file) override
+    {
+        QFile f(file);
+        shownPictures.append(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+        return previewPictureSize;
+    }
+    void clearPreviewPicture() override { ++previewClears; }
+    void setPreviewBoxWhite(bool white) override { previewBoxWhite = white; }
     void openDirectory(const QString &dir) override { openedDirectories.append(dir); }
     void showSettingsDialog() override { ++settingsDialogs; }
     void quit() override { ++quits; }
@@ -39,6 +50,12 @@ public:
     QList<int> progress;
     QList<int> previewProgress;
     QList<int> wizardProgress;
+    // The bytes of every picture file shown in the preview, read when it was shown.
+    QList<QByteArray> shownPictures;
+    // What showPreviewPicture reports for any file.
+    QSize previewPictureSize;
+    int previewClears = 0;
+    bool previewBoxWhite = false;
     QList<QString> openedDirectories;
     int settingsDialogs = 0;
     int quits = 0;

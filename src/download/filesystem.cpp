@@ -1,0 +1,36 @@
+#include "download/filesystem.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "core/textrules.h"
+
+bool DirExists(const QString &path)
+{
+    QString p = TrimSpaces(path);
+    // The root keeps its "/": without it nothing would be left to look for.
+    if (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    if (p.isEmpty())
+        return false;
+    return QFileInfo(p).isDir();
+}
+
+bool FileExists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+void MakeDirPath(const QString &path)
+{
+    const QStringList parts = path.split(u'/');
+    QString prefix = parts.value(0);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts.at(i).isEmpty() && i == parts.size() - 1)
+            return;
+        prefix += u'/' + parts.at(i);
+        if (!DirExists(prefix) && !QDir().mkdir(prefix))
+            return;
+    }
+}

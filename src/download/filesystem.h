@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The file-system tests and the directory creation that the download, the settings dialog, the
+// wizard and the viewer share.
+
+// True when path (blanks and one trailing "/" removed) names an existing directory.
+bool DirExists(const QString &path);
+// True when path names a file whose length can be read.
+bool FileExists(const QString &path);
+// Creates every missing directory along path, from the second "/"-separated part on; stops at the
+// first directory that cannot be created.
+void MakeDirPath(const QString &path);
