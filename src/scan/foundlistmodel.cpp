@@ -104,16 +104,23 @@ void FoundListModel::setSelected(int i, bool selected)
 
 QVector<int> FoundListModel::selectedRows() const
 {
+    // Read from the selection's ranges: the scan asks after every file it adds, and going through one
+    // model index per row would make a long scan quadratic in index bookkeeping.
     QVector<int> rows;
-    for (const QModelIndex &ix : m_selection.selectedRows())
-        rows.append(ix.row());
-    std::sort(rows.begin(), rows.end());
+    for (const QItemSelectionRange &range : m_selection.selection()) {
+        if (range.isValid() && range.model() == this)
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                rows.append(row);
+    }
+    if (!std::is_sorted(rows.begin(), rows.end()))
+        std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
 }
 
 int FoundListModel::selectedCount() const
 {
-    return int(m_selection.selectedRows().size());
+    return int(selectedRows().size());
 }
 
 int FoundListModel::currentRow() const
