@@ -44,6 +44,9 @@ void ConsoleView::setText(Control c, const QString &text)
     case Control::lblFoundPics:
         m_found = text;
         break;
+    case Control::lblDownloadedPics:
+        m_downloaded = text;
+        break;
     default:
         return;
     }
@@ -81,6 +84,12 @@ int ConsoleView::value(Control c) const
     return c == Control::scrLevel ? -m_options.level - 1 : 0;
 }
 
+void ConsoleView::setProgress(int percent)
+{
+    m_progress = percent;
+    showStatus();
+}
+
 MsgAnswer ConsoleView::show(const MessageRequest &request)
 {
     finishStatus();
@@ -89,11 +98,21 @@ MsgAnswer ConsoleView::show(const MessageRequest &request)
     return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::No;
 }
 
+QString ConsoleView::statusLine() const
+{
+    if (m_progress < 0)
+        return m_found.isEmpty() ? m_scanState : m_found + QLatin1String(" | ") + m_scanState;
+    constexpr int Width = 20;
+    const int filled = qBound(0, m_progress, 100) * Width / 100;
+    return u'[' + QString(filled, u'#') + QString(Width - filled, u'-') + QLatin1String("] ")
+           + QString::number(m_progress) + QLatin1String("% | ") + m_downloaded + QLatin1String(" | ") + m_scanState;
+}
+
 void ConsoleView::showStatus()
 {
     if (!m_terminal)
         return;
-    QString line = oneLine(m_found.isEmpty() ? m_scanState : m_found + QLatin1String(" | ") + m_scanState);
+    QString line = oneLine(statusLine());
     const int width = terminalWidth() - 1;
     if (line.size() > width)
         line = line.left(width);

@@ -19,6 +19,7 @@ public:
     QString text(Control c) const override;
     bool isChecked(Control c) const override;
     int value(Control c) const override;
+    void setProgress(int percent) override;
 
     MsgAnswer show(const MessageRequest &request) override;
 
@@ -26,12 +27,16 @@ public:
     void finishStatus();
 
 private:
+    QString statusLine() const;
     void showStatus();
 
     GrabOptions m_options;
     QString m_address;
     QString m_scanState;
     QString m_found;
+    QString m_downloaded;
+    // Per cent of the download run; -1 while nothing is downloaded.
+    int m_progress = -1;
     bool m_terminal;
     bool m_statusShown = false;
 };

@@ -13,10 +13,13 @@ const char Help[] =
     "  --server-only   follow only links to the same server\n"
     "  --no-probe      do not ask the servers for file sizes (faster; no size filters)\n"
     "  --list FILE     write the list to FILE instead of standard output\n"
+    "  --download DIR  then download every found file into DIR (created when missing), with the\n"
+    "                  per-site directories and the same-name rule of the settings\n"
     "  --help          show this text\n"
     "\n"
     "Several addresses are scanned one after another. Ctrl+C stops the scan; the list found so far\n"
-    "is still written.\n";
+    "is still written. Exit status: 0 done or stopped, 1 a file could not be downloaded or the list\n"
+    "not written, 2 a usage error or an invalid address.\n";
 
 bool takeLevel(const QString &text, GrabOptions &options)
 {
@@ -43,7 +46,8 @@ GrabOptions storedDefaults()
 QString GrabUsage()
 {
     return QStringLiteral(
-        "usage: vantrel-grab [--level N] [--level-only] [--server-only] [--no-probe] [--list FILE] ADDRESS...\n");
+        "usage: vantrel-grab [--level N] [--level-only] [--server-only] [--no-probe] [--list FILE] [--download DIR]\n"
+        "                    ADDRESS...\n");
 }
 
 GrabParse ParseGrabArguments(const QStringList &arguments)
@@ -59,11 +63,13 @@ GrabParse ParseGrabArguments(const QStringList &arguments)
             o.serverOnly = true;
         else if (a == QLatin1String("--no-probe"))
             o.noProbe = true;
-        else if (a == QLatin1String("--level") || a == QLatin1String("--list")) {
-            if (++i >= arguments.size())
+        else if (a == QLatin1String("--level") || a == QLatin1String("--list") || a == QLatin1String("--download")) {
+            if (++i >= arguments.size() || arguments.at(i).isEmpty())
                 return {std::nullopt, a + QLatin1String(" needs a value"), {}};
             if (a == QLatin1String("--list"))
                 o.listFile = arguments.at(i);
+            else if (a == QLatin1String("--download"))
+                o.downloadDir = arguments.at(i);
             else if (!takeLevel(arguments.at(i), o))
                 return {std::nullopt, QLatin1String("--level takes a number from 0 to 49"), {}};
         } else if (a.startsWith(QLatin1String("--")))

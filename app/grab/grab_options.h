@@ -14,6 +14,8 @@ struct GrabOptions {
     bool noProbe = false;
     // Where the found list goes; empty for standard output.
     QString listFile;
+    // Where the found files are downloaded after the scan; empty for no download.
+    QString downloadDir;
 };
 
 // Parses the arguments (the program's name first). On a usage error, error holds the reason;

@@ -1,6 +1,6 @@
 // vantrel-grab: the scan engine on the command line.
 #include <QCoreApplication>
-#include <QFile>
+#include <QDir>
 #include <cstdio>
 
 #include "core/engine.h"
@@ -10,6 +10,7 @@
 #include "grab_consoleview.h"
 #include "grab_interrupt.h"
 #include "grab_options.h"
+#include "download/downloaddriver.h"
 #include "lists/downloadlistfile.h"
 #include "scan/addresslist.h"
 #include "scan/scandriver.h"
@@ -32,6 +33,24 @@ bool writeList(const QString &text, const QString &file)
     return WriteTextFileAtomically(file, text);
 }
 
+int download(Engine &engine, ConsoleView &view, const QString &dir)
+{
+    if (!QDir().mkpath(dir)) {
+        print(stderr, QStringLiteral("vantrel-grab: cannot create the directory %1\n").arg(dir));
+        return Failure;
+    }
+    engine.OutputDir = QDir(dir).absolutePath();
+    // The scan leaves every found row selected; the download takes them all.
+    const DownloadSummary summary = DownloadSelected(engine);
+    view.finishStatus();
+    if (summary.failed == 0)
+        return Success;
+    print(stderr, QStringLiteral("vantrel-grab: %1 of %2 files could not be downloaded\n")
+                      .arg(summary.failed)
+                      .arg(summary.rows));
+    return Failure;
+}
+
 int scan(const GrabOptions &options)
 {
     ConsoleView view(options);
@@ -39,6 +58,9 @@ int scan(const GrabOptions &options)
     engine.OutputDir = Key::OutputDir.value();
     if (options.noProbe)
         OverrideSettingForRun(Key::DontFingerFiles, QStringLiteral("1"));
+    // Nobody is there to answer the window's notices, and the console never quits on its own.
+    for (const SettingKey *key : {&Key::Notify, &Key::NotifyAfterScan, &Key::Quit0})
+        OverrideSettingForRun(*key, QStringLiteral("0"));
 
     const AddressList addresses = NormaliseAddressList(view.text(Control::txtURL));
     if (addresses.invalidEntry) {
@@ -46,9 +68,13 @@ int scan(const GrabOptions &options)
         return Usage;
     }
 
-    InterruptHandler interrupt([&engine] {
+    bool interrupted = false;
+    InterruptHandler interrupt([&engine, &interrupted] {
+        interrupted = true;
         if (engine.scan.IsScanning)
             ScanButtonClicked(engine);
+        else if (engine.flags.IsDownloading)
+            GrabButtonClicked(engine);
     });
     ScanAddresses(engine);
     view.finishStatus();
@@ -57,7 +83,7 @@ int scan(const GrabOptions &options)
         print(stderr, QStringLiteral("vantrel-grab: cannot write the list to %1\n").arg(options.listFile));
         return Failure;
     }
-    return Success;
+    return options.downloadDir.isEmpty() || interrupted ? Success : download(engine, view, options.downloadDir);
 }
 } // namespace
 

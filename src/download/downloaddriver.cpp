@@ -46,10 +46,7 @@ constexpr Control DisabledWhileDownloading[] = {
     Control::exchangeApply,
 };
 
-struct RunCount {
-    int rows = 0;
-    int loaded = 0;
-};
+using RunCount = DownloadSummary;
 
 QString downloadedText(const RunCount &run)
 {
@@ -144,6 +141,7 @@ bool downloadRow(Engine &engine, int &i, RunCount &run)
     }
     if (!engine.flags.IsDownloading)
         return false;
+    run.failed += failed ? 1 : 0;
     engine.view().setText(Control::lblDownloadedPics, downloadedText(run));
     // A row whose file failed stays, so the user sees it and can try again.
     if (!failed && removesDownloadedRows(engine)) {
@@ -186,13 +184,13 @@ bool endOfRun(Engine &engine)
 }
 } // namespace
 
-void DownloadSelected(Engine &engine)
+DownloadSummary DownloadSelected(Engine &engine)
 {
     engine.flags.IsDownloading = true;
     if (!engine.scan.WizardActive)
         engine.view().setText(Control::cmdGrab, LangText(126));
     if (outputDirMissing(engine))
-        return;
+        return {};
     prepareWindow(engine);
 
     RunCount run;
@@ -200,10 +198,11 @@ void DownloadSelected(Engine &engine)
     SumSelectedSizes(engine);
     engine.view().setText(Control::lblDownloadedPics, downloadedText(run));
     if (!downloadRows(engine, run))
-        return;
+        return run;
     if (!engine.scan.WizardActive && !engine.scan.IsScanning && endOfRun(engine))
-        return;
+        return run;
     EndDownload(engine);
+    return run;
 }
 
 void GrabButtonClicked(Engine &engine)

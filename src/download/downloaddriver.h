@@ -2,7 +2,14 @@
 
 class Engine;
 
+// What a download run did: rows selected at its start, files saved, files whose transfer failed.
+struct DownloadSummary {
+    int rows = 0;
+    int loaded = 0;
+    int failed = 0;
+};
+
 // Downloads every selected row of the found list, in list order, into the download directory.
-void DownloadSelected(Engine &engine);
+DownloadSummary DownloadSelected(Engine &engine);
 // The download button: starts a download, or stops the running one.
 void GrabButtonClicked(Engine &engine);

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <csignal>
 
@@ -121,5 +122,40 @@ TEST(Grab, InterruptStopsTheScanAndStillWritesTheList)
     EXPECT_EQ(run.exitCode, 0);
     // The first address was scanned in full before the second one hung.
     EXPECT_TRUE(run.out.contains(web.url(QStringLiteral("/gallery/g1.jpg")).toUtf8()));
+}
+} // namespace
+
+namespace {
+TEST(Grab, DownloadsEveryFoundFileByteForByte)
+{
+    FixtureSite web;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("new/sub"));
+    const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("1"), QStringLiteral("--download"), target,
+                              web.url(QStringLiteral("/index.htm"))});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const QStringList lines = QString::fromUtf8(run.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 5);
+    for (const QString &line : lines) {
+        const QString address = line.section(u'*', 0, 0);
+        SCOPED_TRACE(address.toStdString());
+        QFile saved(target + u'/' + address.section(u'/', -1));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        const QString path = QUrl(address).path();
+        EXPECT_EQ(saved.readAll(), FixtureSite::PictureBody(path, web.sizeOf(address)));
+    }
+}
+
+TEST(Grab, AFileThatCannotBeDownloadedGivesStatusOne)
+{
+    FixtureSite web;
+    web.site.page(QStringLiteral("/broken.htm"), QByteArray("<img src=\"pics/a1.jpg\"><img src=\"faults/gone.jpg\">"));
+    QTemporaryDir dir;
+    const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("0"), QStringLiteral("--download"), dir.path(),
+                              web.url(QStringLiteral("/broken.htm"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("1 of 2")) << run.err.constData();
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("a1.jpg"))));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("gone.jpg"))));
 }
 } // namespace
