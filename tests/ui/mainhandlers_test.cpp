@@ -98,6 +98,18 @@ TEST_F(MainHandlers, OptionBoxesSaveTheirValueOnClick)
     }
 }
 
+TEST_F(MainHandlers, TheLogEntrySwitchesLoggingOnAndOffOnEachChoice)
+{
+    ASSERT_TRUE(start());
+    auto *entry = child<QAction>(QStringLiteral("ml_CreateLogfile"));
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        entry->trigger();
+        EXPECT_EQ(entry->isChecked(), on);
+        EXPECT_EQ(Key::Logfile.value(), on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
 class FoundListHandlers : public ProgramFixture
 {
 protected:
