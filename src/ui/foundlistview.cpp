@@ -15,7 +15,11 @@ FoundListView::FoundListView(Engine &engine, QWidget *parent) : QListView(parent
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FoundListView::Click);
+    // A scan adds its rows selected one by one; the info display follows the list once for all.
+    m_click.setSingleShot(true);
+    m_click.setInterval(0);
+    connect(&m_click, &QTimer::timeout, this, &FoundListView::Click);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, &m_click, qOverload<>(&QTimer::start));
 }
 
 void FoundListView::keyPressEvent(QKeyEvent *event)
@@ -31,6 +35,8 @@ void FoundListView::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::RightButton) {
         QListView::mousePressEvent(event);
+        if (event->button() == Qt::LeftButton)
+            m_click.start();
         return;
     }
     m_entryToCopy = rowTextAt(event->position().toPoint());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QListView>
+#include <QTimer>
 
 class Engine;
 class QMenu;
@@ -20,7 +21,8 @@ public:
     QString ListEntryToCopy() const { return m_entryToCopy; }
 
 signals:
-    // The selection changed, by the user or by the program; the file information follows it.
+    // A click on the list, or the selection changed by the user or by the program; the file
+    // information follows it. Raised once the selection has settled, once for a burst of changes.
     void Click();
 
 protected:
@@ -31,6 +33,7 @@ private:
     QString rowTextAt(const QPoint &pos) const;
 
     Engine &m_engine;
+    QTimer m_click;
     QMenu *m_copyMenu = nullptr;
     QString m_entryToCopy;
 };

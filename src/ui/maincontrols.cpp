@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "core/appdir.h"
 #include "ui/foundlistview.h"
@@ -113,12 +112,8 @@ void createPreviewColumn(MainControls &c, QWidget *client)
     c.picPreview = make<QFrame>(client, "picPreview");
     setColors(c.picPreview, InactiveBorderColor());
     c.imgPreview = make<QLabel>(c.picPreview, "imgPreview");
+    // Placed and sized for each picture, which it stretches to its own size.
     c.imgPreview->setScaledContents(true);
-    c.imgPreview->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    // The picture fills the box inside its frame, whichever look the frame has.
-    auto *fill = new QVBoxLayout(c.picPreview);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(c.imgPreview);
     c.lblProgBarPos2 = barMarker(c.picPreview, IndexedName("lblProgBarPos", 2));
     const char *info[] = {"KBytes: N/A", "Höhe:", "Breite:"};
     for (int i = 0; i < 3; ++i) {

@@ -21,6 +21,7 @@
 #include "core/settingkeys.h"
 #include "download/downloaddriver.h"
 #include "download/logfile.h"
+#include "download/preview.h"
 #include "lists/foundlistops.h"
 #include "scan/scandriver.h"
 #include "ui/foundlistview.h"
@@ -47,7 +48,7 @@ void MainWindow::connectScanOptions()
     saveOnToggle(m_c.chkDirectDownload, Key::DirectDownload);
     saveOnToggle(m_c.chkLevelOnly, Key::LevelOnly);
     saveOnToggle(m_c.chkServerOnly, Key::ServerOnly);
-    saveOnToggle(m_c.chkPreview, Key::chkPreview);
+    connect(m_c.chkPreview, &QCheckBox::toggled, this, [this] { PreviewCheckClicked(m_engine); });
     connect(m_c.cmdScan, &QPushButton::clicked, this, [this] { ScanButtonClicked(m_engine); });
     m_focusConnection =
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { focusChanged(now); });
@@ -56,6 +57,7 @@ void MainWindow::connectScanOptions()
 void MainWindow::connectListControls()
 {
     saveOnToggle(m_c.chkClearList, Key::chkClearList);
+    connect(m_c.lstFoundURLs, &FoundListView::Click, this, [this] { ShowFileInfo(m_engine, false); });
     connect(m_c.cmdClearList, &QPushButton::clicked, this, [this] { ClearFoundList(m_engine); });
     connect(m_c.cmdGrab, &QPushButton::clicked, this, [this] { GrabButtonClicked(m_engine); });
     for (int i = 0; i < 2; ++i)
@@ -88,7 +90,11 @@ void MainWindow::connectToolsMenu()
     // stored check mark.
     connect(m_menu.ml_PopUpKiller, &QAction::triggered, this,
             [this](bool on) { m_menu.ml_PopUpKiller->setChecked(!on); });
-    connect(m_menu.ml_CreateLogfile, &QAction::triggered, this, [](bool on) { Key::Logfile.save(on ? 1 : 0); });
+    // The entry has already ticked itself; the log command does the switching.
+    connect(m_menu.ml_CreateLogfile, &QAction::triggered, this, [this](bool on) {
+        m_menu.ml_CreateLogfile->setChecked(!on);
+        CreateLogfileClicked(m_engine);
+    });
     connect(m_menu.ml_ShowLogfile, &QAction::triggered, this, [] {
         if (QFile::exists(LogFilePath()))
             openFile(LogFilePath());

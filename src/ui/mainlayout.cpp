@@ -90,7 +90,12 @@ void applyRow(QWidget *control, Field field, int value)
 
 int TwipsToPixels(int twips)
 {
-    return int(std::lround(twips / 15.0));
+    return int(std::lround(twips / double(TwipsPerPixel)));
+}
+
+int PixelsToTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
 }
 
 int ClientWidthTwips()

@@ -4,15 +4,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFrame>
+#include <QImageReader>
+#include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QUrl>
 
+#include "download/preview.h"
+#include "ui/mainlayout.h"
 #include "ui/mainwindow.h"
 #include "ui/objecttext.h"
 #include "ui/progressbar.h"
 #include "ui/quitcommand.h"
+#include "ui/viewstyle.h"
 
 namespace {
 struct ControlName {
@@ -115,6 +121,15 @@ bool MainWindowView::isChecked(Control c) const
     return button && button->isChecked();
 }
 
+void MainWindowView::setChecked(Control c, bool on)
+{
+    QObject *o = control(c);
+    if (auto *action = qobject_cast<QAction *>(o))
+        action->setChecked(on);
+    else if (auto *button = qobject_cast<QAbstractButton *>(o))
+        button->setChecked(on);
+}
+
 int MainWindowView::value(Control c) const
 {
     if (c == Control::optListDisplay)
@@ -146,6 +161,38 @@ void MainWindowView::setPreviewProgress(int percent)
 {
     if (clsProgressBar *bar = m_window.ProgressBar3())
         bar->setValue(percent);
+}
+
+QSize MainWindowView::showPreviewPicture(const QString &file)
+{
+    const QImage picture = QImageReader(file).read();
+    if (picture.isNull())
+        return {};
+    const MainControls &c = m_window.controls();
+    // picPreviewM takes the picture at its natural size; imgPreview stretches it to the fitted size.
+    c.picPreviewM->setPixmap(QPixmap::fromImage(picture));
+    c.picPreviewM->adjustSize();
+    const QRect box = c.picPreview->contentsRect();
+    const auto twips = [](QSize pixels) {
+        return QSize(PixelsToTwips(pixels.width()), PixelsToTwips(pixels.height()));
+    };
+    const PreviewPlacement place =
+        FitPreview(twips(box.size()), twips(c.picPreviewM->size()), PixelsToTwips(c.lblProgBarPos2->height()));
+    c.imgPreview->setPixmap(c.picPreviewM->pixmap());
+    c.imgPreview->setGeometry(box.left() + TwipsToPixels(place.left), box.top() + TwipsToPixels(place.top),
+                              TwipsToPixels(place.width), TwipsToPixels(place.height));
+    return picture.size();
+}
+
+void MainWindowView::clearPreviewPicture()
+{
+    m_window.controls().imgPreview->clear();
+    m_window.controls().picPreviewM->clear();
+}
+
+void MainWindowView::setPreviewBoxWhite(bool white)
+{
+    SetPreviewBackground(m_window.controls().picPreview, white);
 }
 
 void MainWindowView::openDirectory(const QString &directory)

@@ -6,7 +6,7 @@ class MainWindow;
 class QObject;
 
 // The engine's view of the window front end: controls by their window names, the caption, the
-// busy pointer and the progress bars of the main window.
+// busy pointer, the progress bars and the preview box of the main window.
 class MainWindowView : public EngineView
 {
 public:
@@ -16,11 +16,15 @@ public:
     void setText(Control c, const QString &text) override;
     QString text(Control c) const override;
     bool isChecked(Control c) const override;
+    void setChecked(Control c, bool on) override;
     int value(Control c) const override;
     void setBusyPointer(bool busy) override;
     void setCaption(const QString &caption) override;
     void setProgress(int percent) override;
     void setPreviewProgress(int percent) override;
+    QSize showPreviewPicture(const QString &file) override;
+    void clearPreviewPicture() override;
+    void setPreviewBoxWhite(bool white) override;
     void openDirectory(const QString &directory) override;
     void quit() override;
 

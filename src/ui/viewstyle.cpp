@@ -103,6 +103,11 @@ void ApplyViewStyle()
         setBackground(state, Qt::white);
     if (QWidget *preview = find("frmMain", "picPreview")) {
         auto *check = find<QAbstractButton>("frmMain", "chkPreview");
-        setBackground(preview, check && check->isChecked() ? QColor(Qt::white) : InactiveBorderColor());
+        SetPreviewBackground(preview, check && check->isChecked());
     }
+}
+
+void SetPreviewBackground(QWidget *preview, bool white)
+{
+    setBackground(preview, white ? QColor(Qt::white) : InactiveBorderColor());
 }

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -9,12 +11,14 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "programfixture.h"
+#include "support/fixturesite.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -94,6 +98,18 @@ TEST_F(MainHandlers, OptionBoxesSaveTheirValueOnClick)
     }
 }
 
+TEST_F(MainHandlers, TheLogEntrySwitchesLoggingOnAndOffOnEachChoice)
+{
+    ASSERT_TRUE(start());
+    auto *entry = child<QAction>(QStringLiteral("ml_CreateLogfile"));
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        entry->trigger();
+        EXPECT_EQ(entry->isChecked(), on);
+        EXPECT_EQ(Key::Logfile.value(), on ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
 class FoundListHandlers : public ProgramFixture
 {
 protected:
@@ -168,5 +184,77 @@ TEST_F(FoundListHandlers, EnterPressesTheDefaultButtonThatFollowsTheFocus)
         QTest::keyClick(target, Qt::Key_Return);
         EXPECT_EQ((c.grabDefault ? grabs : scans).size(), before + 1);
     }
+}
+
+TEST_F(FoundListHandlers, DeleteRemovesTheSelectedRowsWithTheirRecords)
+{
+    FoundListModel &found = program->engine().found;
+    const QStringList addresses = {QStringLiteral("http://a.example/1.jpg"), QStringLiteral("http://a.example/2.jpg"),
+                                   QStringLiteral("http://a.example/3.jpg")};
+    const struct {
+        QList<int> selected;
+        QStringList left;
+    } cases[] = {
+        {{1}, {addresses[0], addresses[2]}},
+        {{0, 2}, {addresses[1]}},
+        {{}, addresses},
+        {{0, 1, 2}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.left.join(u' ').toStdString());
+        found.clear();
+        for (int i = 0; i < addresses.size(); ++i)
+            found.appendRow(FoundFile{addresses[i], {}, QString::number(i), {}, {}}, addresses[i],
+                            c.selected.contains(i));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Delete);
+        QStringList left;
+        for (int i = 0; i < found.count(); ++i) {
+            EXPECT_EQ(found.rowText(i), found.record(i).Address);
+            left.append(found.record(i).Address);
+        }
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(child<QPushButton>(QStringLiteral("cmdGrab"))->isEnabled(), !c.left.isEmpty());
+    }
+}
+
+TEST_F(MainHandlers, AScanAndADownloadFromTheWindowSaveTheServersFiles)
+{
+    Key::Notify.save(0);
+    ASSERT_TRUE(start());
+    FixtureSite site;
+    QTemporaryDir out;
+    Engine &engine = program->engine();
+    engine.OutputDir = out.path();
+    child<QLineEdit>(QStringLiteral("txtURL"))->setText(site.url(QStringLiteral("/index.htm")));
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdScan")), Qt::LeftButton);
+    ASSERT_FALSE(engine.scan.IsScanning);
+    ASSERT_GE(engine.found.count(), 2);
+
+    QStringList expected;
+    QList<FixtureSite::Picture> rows;
+    for (int i = 0; i < engine.found.count(); ++i)
+        for (const FixtureSite::Picture &p : FixtureSite::pictures())
+            if (site.pictureUrl(p) == engine.found.record(i).Address) {
+                rows.append(p);
+                expected.append(p.path.section(u'/', -1));
+            }
+    ASSERT_EQ(rows.size(), engine.found.count());
+    auto *grab = child<QPushButton>(QStringLiteral("cmdGrab"));
+    ASSERT_TRUE(grab->isEnabled());
+    QTest::mouseClick(grab, Qt::LeftButton);
+
+    QStringList saved = QDir(out.path()).entryList(QDir::Files);
+    saved.sort();
+    expected.sort();
+    EXPECT_EQ(saved, expected);
+    for (const FixtureSite::Picture &p : rows) {
+        SCOPED_TRACE(p.path.toStdString());
+        QFile file(out.path() + u'/' + p.path.section(u'/', -1));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), FixtureSite::PictureBody(p.path, p.size));
+    }
+    // The program's kept-alive connections go before the servers stop, which would wait for them.
+    program.reset();
 }
 } // namespace

@@ -1,10 +1,23 @@
 #include <QAction>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include "core/engine.h"
+#include "core/langtext.h"
+#include "core/settingkeys.h"
+#include "download/preview.h"
+#include "download/transferfile.h"
 #include "programfixture.h"
+#include "support/httpfixture.h"
 #include "ui/mainwindow.h"
 #include "ui/progressbar.h"
 
@@ -61,5 +74,87 @@ TEST_F(MainView, StatesReachWidgetsMenusAndBars)
     EXPECT_EQ(processEnds, 1);
     // Released bars take no more values.
     view.setProgress(50);
+}
+
+QByteArray encoded(QSize size, const char *format)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+TEST_F(MainView, ClickingOnePictureShowsItFittedIntoThePreviewBox)
+{
+    Key::Mode.save(QStringLiteral("Advanced"));
+    Key::chkPreview.save(1);
+    ASSERT_TRUE(start());
+    HttpFixture server;
+    Engine &engine = program->engine();
+    auto *list = child<QListView>(QStringLiteral("lstFoundURLs"));
+    auto *image = child<QLabel>(QStringLiteral("imgPreview"));
+    auto *box = child<QFrame>(QStringLiteral("picPreview"));
+    const int barHeight = child<QLabel>(QStringLiteral("lblProgBarPos(2)"))->height();
+
+    const struct {
+        const char *path;
+        QByteArray body;
+        bool readable;
+        // Taller than the box, so scaled to its height with its proportions kept; else kept as it is.
+        bool scaled;
+    } cases[] = {
+        {"/tall.png", encoded(QSize(200, 400), "PNG"), true, true},
+        {"/small.bmp", encoded(QSize(20, 10), "BMP"), true, false},
+        {"/broken.jpg", "no picture behind this name", false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        const QString path = QLatin1String(c.path);
+        server.file(path, c.body);
+        engine.found.clear();
+        engine.found.appendRow(
+            FoundFile{server.url(path), server.url(QStringLiteral("/")), QString::number(c.body.size()), {}, {}},
+            server.url(path), false);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+        ASSERT_TRUE(HttpFixture::waitUntil([&] { return server.hits(path) == 1 && !engine.flags.IsDownloading; }));
+
+        const QRect inside = box->contentsRect();
+        EXPECT_EQ(child<QLabel>(QStringLiteral("lblFileInfo(0)"))->text(),
+                  LangText(137) + KiloBytesText(c.body.size()));
+        EXPECT_EQ(box->palette().color(QPalette::Window), QColor(Qt::white));
+        EXPECT_FALSE(QFile::exists(PreviewTempFilePath()));
+        EXPECT_TRUE(list->isEnabled());
+        if (!c.readable) {
+            EXPECT_TRUE(image->pixmap().isNull());
+            EXPECT_EQ(child<QLabel>(QStringLiteral("lblFileInfo(1)"))->text(), LangText(138));
+            continue;
+        }
+        ASSERT_FALSE(image->pixmap().isNull());
+        const QImage picture = QImage::fromData(c.body);
+        const QRect shown = image->geometry();
+        if (c.scaled) {
+            EXPECT_EQ(shown.height(), inside.height());
+            EXPECT_NEAR(shown.width(), inside.height() / 2, 1);
+        } else {
+            EXPECT_EQ(shown.size(), picture.size());
+        }
+        // Centred across, lifted by the preview bar's height less 2 pixels.
+        EXPECT_NEAR(shown.left() + shown.width() / 2.0, inside.left() + inside.width() / 2.0, 1);
+        EXPECT_NEAR(shown.top() + shown.height() / 2.0, inside.top() + inside.height() / 2.0 - (barHeight - 2), 1);
+        EXPECT_EQ(child<QLabel>(QStringLiteral("lblFileInfo(1)"))->text(),
+                  LangText(138) + QString::number(picture.height()));
+        EXPECT_EQ(child<QLabel>(QStringLiteral("lblFileInfo(2)"))->text(),
+                  LangText(139) + QString::number(picture.width()));
+    }
+    // Unticking the box empties the preview and greys the box.
+    child<QCheckBox>(QStringLiteral("chkPreview"))->setChecked(false);
+    EXPECT_TRUE(image->pixmap().isNull());
+    EXPECT_NE(box->palette().color(QPalette::Window), QColor(Qt::white));
+    EXPECT_EQ(Key::chkPreview.value(), QStringLiteral("0"));
+    // The program's kept-alive connection goes before the server stops, which would wait for it.
+    program.reset();
 }
 } // namespace
