@@ -16,35 +16,6 @@
 #include "lists/foundlistops.h"
 
 namespace {
-// Everything that could start another scan, download or transfer; cmdGrab stays the stop button.
-constexpr Control DisabledWhileDownloading[] = {
-    Control::txtURL,
-    Control::chkClearList,
-    Control::cmdGrabURL,
-    Control::cmdScan,
-    Control::lstFoundURLs,
-    Control::chkLevelOnly,
-    Control::chkServerOnly,
-    Control::chkDirectDownload,
-    Control::cmdClearList,
-    Control::lblFileInfo0,
-    Control::lblFileInfo1,
-    Control::lblFileInfo2,
-    Control::chkPreview,
-    Control::txtLevel,
-    Control::scrLevel,
-    Control::ml_config,
-    Control::lblLevel,
-    Control::lblScanState,
-    Control::ml_CheckForNewVersion,
-    Control::ml_LoadList,
-    Control::ml_Tools,
-    Control::ml_ResetConfig,
-    Control::ml_Wizard,
-    Control::ml_ImportFav,
-    Control::ml_FindnScan,
-    Control::exchangeApply,
-};
 
 using RunCount = DownloadSummary;
 
@@ -72,16 +43,10 @@ bool outputDirMissing(Engine &engine)
 
 void prepareWindow(Engine &engine)
 {
-    EngineView &view = engine.view();
-    if (!engine.scan.WizardActive) {
-        engine.scan.ReceivedBytes = 0;
-        view.setCaption(QLatin1String(Product::Name));
-        view.setProgress(0);
-        ResetDownloadedPicsLabel(engine);
-    }
-    view.setBusyPointer(true);
-    for (Control c : DisabledWhileDownloading)
-        view.setEnabled(c, false);
+    if (!engine.scan.WizardActive)
+        ResetRunDisplays(engine);
+    // cmdGrab stays enabled as the stop button.
+    ShowBusy(engine, {Control::cmdScan, Control::lblScanState});
 }
 
 // Finds the first numbered name that is free in dir; the first collision moves the existing file

@@ -26,11 +26,39 @@ void enableIdleControls(Engine &engine)
     view.setEnabled(Control::exchangeApply, true);
 }
 
+// Disabled while a scan or a download runs; the idle set above enables them again.
+constexpr Control BusyDisabled[] = {
+    Control::txtURL,       Control::cmdGrabURL,   Control::chkClearList, Control::lstFoundURLs,
+    Control::chkLevelOnly, Control::chkServerOnly, Control::cmdClearList, Control::lblFileInfo0,
+    Control::lblFileInfo1, Control::lblFileInfo2, Control::chkPreview,   Control::chkDirectDownload,
+    Control::txtLevel,     Control::scrLevel,     Control::lblLevel,     Control::ml_config,
+    Control::ml_CheckForNewVersion, Control::ml_LoadList, Control::ml_Tools, Control::ml_ResetConfig,
+    Control::ml_Wizard,    Control::ml_ImportFav, Control::ml_FindnScan, Control::exchangeApply,
+};
+
 QString caption()
 {
     return QLatin1String(Product::Name);
 }
 } // namespace
+
+void ShowBusy(Engine &engine, std::initializer_list<Control> extra)
+{
+    EngineView &view = engine.view();
+    view.setBusyPointer(true);
+    for (Control c : BusyDisabled)
+        view.setEnabled(c, false);
+    for (Control c : extra)
+        view.setEnabled(c, false);
+}
+
+void ResetRunDisplays(Engine &engine)
+{
+    engine.scan.ReceivedBytes = 0;
+    engine.view().setCaption(caption());
+    engine.view().setProgress(0);
+    ResetDownloadedPicsLabel(engine);
+}
 
 void ResetFoundPicsLabel(Engine &engine)
 {

@@ -13,54 +13,20 @@
 #include "scan/urlhelpers.h"
 
 namespace {
-// Controls that could start a second scan, download or transfer; StopAll enables them again.
-constexpr Control BusyDisabled[] = {
-    Control::txtURL,
-    Control::cmdGrabURL,
-    Control::cmdGrab,
-    Control::chkClearList,
-    Control::lstFoundURLs,
-    Control::chkLevelOnly,
-    Control::chkServerOnly,
-    Control::cmdClearList,
-    Control::lblFileInfo0,
-    Control::lblFileInfo1,
-    Control::lblFileInfo2,
-    Control::chkPreview,
-    Control::chkDirectDownload,
-    Control::txtLevel,
-    Control::scrLevel,
-    Control::lblLevel,
-    Control::ml_config,
-    Control::ml_CheckForNewVersion,
-    Control::ml_LoadList,
-    Control::ml_Tools,
-    Control::ml_ResetConfig,
-    Control::ml_Wizard,
-    Control::ml_ImportFav,
-    Control::ml_FindnScan,
-    Control::exchangeApply,
-};
 
 void beginScan(Engine &engine)
 {
-    EngineView &view = engine.view();
     if (!engine.scan.WizardActive) {
-        engine.scan.ReceivedBytes = 0;
-        view.setCaption(QLatin1String(Product::Name));
-        view.setProgress(0);
-        ResetDownloadedPicsLabel(engine);
-        view.setText(Control::cmdScan, LangText(118));
+        ResetRunDisplays(engine);
+        engine.view().setText(Control::cmdScan, LangText(118));
     }
     engine.scan.IsScanning = true;
 }
 
 void showBusy(Engine &engine)
 {
-    EngineView &view = engine.view();
-    view.setBusyPointer(true);
-    for (Control c : BusyDisabled)
-        view.setEnabled(c, false);
+    // cmdScan stays enabled as the stop button.
+    ShowBusy(engine, {Control::cmdGrab});
 }
 
 // With "Nur auf dieser Ebene scannen" only the deepest level collects files; the wizard ignores it.
