@@ -6,22 +6,12 @@ set -eu
 build=${1:?usage: download_bench.sh BUILD_DIR [RUNS]}
 runs=${2:-3}
 bench="$build/bin/vantrel_download_bench"
-gen=${VANTREL_GEN_SITE:-/work/shared/bench/gen_site.py}
-work=$(mktemp -d)
-server=""
-cleanup() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/common.sh"
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 "$gen" --profile bigfile --out "$work/site" --port "$port" >/dev/null
 size=$(stat -c %s "$work/site/big.jpg")
-python3 -m http.server --bind 127.0.0.1 --directory "$work/site" "$port" >/dev/null 2>&1 &
-server=$!
 url="http://127.0.0.1:$port/big.jpg"
-until curl -s -o /dev/null "http://127.0.0.1:$port/index.html"; do sleep 0.1; done
+serve "$work/site" "http://127.0.0.1:$port/index.html"
 mkdir -p "$work/out"
 
 best_curl=0

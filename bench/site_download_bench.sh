@@ -5,21 +5,11 @@
 #   bench/site_download_bench.sh BUILD_DIR
 set -eu
 build=${1:?usage: site_download_bench.sh BUILD_DIR}
-gen=${VANTREL_GEN_SITE:-/work/shared/bench/gen_site.py}
-work=$(mktemp -d)
-server=""
-cleanup() {
-    [ -n "$server" ] && kill "$server" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$(dirname "$0")/common.sh"
 
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 "$gen" --profile site --out "$work/site" --port "$port" >/dev/null
 url="http://127.0.0.1:$port/index.html"
-python3 -m http.server --bind 127.0.0.1 --directory "$work/site" "$port" >/dev/null 2>&1 &
-server=$!
-until curl -sf -o /dev/null "$url"; do sleep 0.1; done
+serve "$work/site" "$url"
 
 # A private settings store with the defaults: link level from the option, pictures profile, no
 # per-site directories, numbered names on collisions.
