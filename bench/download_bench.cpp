@@ -7,10 +7,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "core/engine.h"
 #include "core/settingkeys.h"
 #include "download/downloaddriver.h"
-#include "scan/urlhelpers.h"
+#include "engine/engine.h"
+#include "engine/urlhelpers.h"
 
 int main(int argc, char **argv)
 {

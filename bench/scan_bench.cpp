@@ -13,9 +13,9 @@
 #include <chrono>
 #include <thread>
 
-#include "core/engine.h"
 #include "core/settingkeys.h"
 #include "core/textrules.h"
+#include "engine/engine.h"
 #include "scan/scandriver.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "core/engineview.h"
 #include "core/messages.h"
+#include "engine/engineview.h"
 #include "grab_options.h"
 
 // The engine's front end on a terminal: the options stand in for the window's controls, the scan's

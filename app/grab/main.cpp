@@ -3,14 +3,14 @@
 #include <QDir>
 #include <cstdio>
 
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "core/textfile.h"
+#include "download/downloaddriver.h"
+#include "engine/engine.h"
 #include "grab_consoleview.h"
 #include "grab_interrupt.h"
 #include "grab_options.h"
-#include "download/downloaddriver.h"
 #include "lists/downloadlistfile.h"
 #include "scan/addresslist.h"
 #include "scan/scandriver.h"
@@ -27,8 +27,8 @@ bool writeList(const QString &text, const QString &file)
 {
     if (file.isEmpty()) {
         const QByteArray bytes = text.toUtf8();
-        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
-               && std::fflush(stdout) == 0;
+        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
+               std::fflush(stdout) == 0;
     }
     return WriteTextFileAtomically(file, text);
 }
@@ -45,9 +45,9 @@ int download(Engine &engine, ConsoleView &view, const QString &dir)
     view.finishStatus();
     if (summary.failed == 0)
         return Success;
-    print(stderr, QStringLiteral("vantrel-grab: %1 of %2 files could not be downloaded\n")
-                      .arg(summary.failed)
-                      .arg(summary.rows));
+    print(
+        stderr,
+        QStringLiteral("vantrel-grab: %1 of %2 files could not be downloaded\n").arg(summary.failed).arg(summary.rows));
     return Failure;
 }
 
@@ -55,6 +55,7 @@ int scan(const GrabOptions &options)
 {
     ConsoleView view(options);
     Engine engine(&view);
+    AttachDownloader(engine);
     engine.OutputDir = Key::OutputDir.value();
     if (options.noProbe)
         OverrideSettingForRun(Key::DontFingerFiles, QStringLiteral("1"));

@@ -4,15 +4,16 @@
 #include <optional>
 
 #include "core/constants.h"
-#include "core/engine.h"
 #include "core/eventwait.h"
 #include "core/langtext.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
 #include "download/filesystem.h"
 #include "download/savenames.h"
-#include "download/stopreset.h"
 #include "download/transferfile.h"
+#include "engine/engine.h"
+#include "engine/foundsizes.h"
+#include "engine/stopreset.h"
 #include "lists/foundlistops.h"
 
 namespace {
@@ -180,4 +181,11 @@ void GrabButtonClicked(Engine &engine)
     EndDownload(engine);
     if (Key::Notify.intValue() == 1)
         ShowMessage(LangText(122), MsgIcon::Information);
+}
+
+void AttachDownloader(Engine &engine)
+{
+    engine.downloadSelected = [](Engine &e) {
+        DownloadSelected(e);
+    };
 }

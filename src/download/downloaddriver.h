@@ -13,3 +13,5 @@ struct DownloadSummary {
 DownloadSummary DownloadSelected(Engine &engine);
 // The download button: starts a download, or stops the running one.
 void GrabButtonClicked(Engine &engine);
+// Lets the scan's direct download reach DownloadSelected through the engine.
+void AttachDownloader(Engine &engine);

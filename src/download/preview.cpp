@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "core/textrules.h"
 #include "download/transferfile.h"
-#include "lists/foundlistops.h"
-#include "scan/urlhelpers.h"
+#include "engine/engine.h"
+#include "engine/foundsizes.h"
+#include "engine/urlhelpers.h"
 
 namespace {
 constexpr Control FileInfoLabels[] = {Control::lblFileInfo0, Control::lblFileInfo1, Control::lblFileInfo2};

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "core/settingkeys.h"
-#include "scan/urlhelpers.h"
+#include "engine/urlhelpers.h"
 
 QString HarmlessPath(const QString &path)
 {

@@ -7,16 +7,16 @@
 
 #include "core/appdir.h"
 #include "core/constants.h"
-#include "core/engine.h"
 #include "core/eventwait.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "download/filesystem.h"
-#include "download/logfile.h"
 #include "download/savenames.h"
 #include "download/stagedfile.h"
-#include "lists/foundlistops.h"
-#include "scan/urlhelpers.h"
+#include "engine/engine.h"
+#include "engine/foundsizes.h"
+#include "engine/logfile.h"
+#include "engine/urlhelpers.h"
 
 namespace {
 // One running transfer and what it counts.

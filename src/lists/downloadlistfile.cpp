@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "scan/foundlistmodel.h"
+#include "engine/foundlistmodel.h"
 
 namespace {
 QString escaped(const QString &field)
@@ -14,8 +14,8 @@ QString escaped(const QString &field)
 
 QString DownloadListLine(const FoundFile &file)
 {
-    const QStringList fields{escaped(file.Address), escaped(file.Size), escaped(file.PageAddress),
-                             escaped(file.Height), escaped(file.Width)};
+    const QStringList fields{escaped(file.Address), escaped(file.Size), escaped(file.PageAddress), escaped(file.Height),
+                             escaped(file.Width)};
     return fields.join(u'*') + QLatin1String("\r\n");
 }
 

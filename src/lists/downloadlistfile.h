@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "scan/foundfile.h"
+#include "engine/foundfile.h"
 
 class FoundListModel;
 

@@ -1,11 +1,8 @@
 #include "lists/foundlistops.h"
 
-#include <cmath>
-
-#include "core/engine.h"
 #include "core/langtext.h"
-#include "core/textrules.h"
-#include "download/stopreset.h"
+#include "engine/engine.h"
+#include "engine/stopreset.h"
 
 namespace {
 // The file-info labels at rest: disabled, showing their captions without a value.
@@ -19,15 +16,6 @@ void resetFileInfo(Engine &engine)
     }
 }
 } // namespace
-
-qint64 SizeToBytes(const QString &size, bool *ok)
-{
-    const std::optional<double> value = ReadNumber(size);
-    const bool valid = value && std::fabs(*value) < 9.0e18;
-    if (ok)
-        *ok = valid;
-    return valid ? qint64(std::nearbyint(*value)) : 0;
-}
 
 void RemoveListRows(Engine &engine, int index)
 {
@@ -47,18 +35,6 @@ void RemoveListRows(Engine &engine, int index)
     view.setEnabled(Control::cmdGrab, !empty);
     view.setEnabled(Control::cmdClearList, !empty && !engine.scan.IsScanning && !engine.flags.IsDownloading);
     view.clearPreviewPicture();
-}
-
-void SumSelectedSizes(Engine &engine)
-{
-    qint64 total = 0;
-    for (int row : engine.found.selectedRows()) {
-        const QString size = engine.found.record(row).Size;
-        // A response header stands where the server stated no size.
-        if (!size.contains(QLatin1String(" 200 ")))
-            total += SizeToBytes(size);
-    }
-    engine.scan.SelectedBytesTotal = total;
 }
 
 void ClearFoundList(Engine &engine)

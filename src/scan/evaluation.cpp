@@ -2,16 +2,15 @@
 
 #include <cmath>
 
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "core/textrules.h"
-#include "download/downloaddriver.h"
-#include "lists/foundlistops.h"
+#include "engine/engine.h"
+#include "engine/foundsizes.h"
+#include "engine/urlhelpers.h"
 #include "scan/filters.h"
 #include "scan/headerprobe.h"
 #include "scan/profiles.h"
-#include "scan/urlhelpers.h"
 
 namespace {
 using L = QLatin1String;
@@ -68,7 +67,8 @@ void downloadDirectly(Engine &engine)
 {
     EngineView &view = engine.view();
     view.setEnabled(Control::cmdGrab, true);
-    DownloadSelected(engine);
+    if (engine.downloadSelected)
+        engine.downloadSelected(engine);
     view.setEnabled(Control::cmdGrab, false);
     engine.found.setSelected(engine.found.count() - 1, false);
 }

@@ -1,11 +1,11 @@
 #include "scan/framescan.h"
 
-#include "core/engine.h"
+#include "engine/engine.h"
+#include "engine/urlhelpers.h"
 #include "scan/attributes.h"
 #include "scan/pagefiles.h"
 #include "scan/pagelinks.h"
 #include "scan/pagetext.h"
-#include "scan/urlhelpers.h"
 
 namespace {
 QString frameAddress(const QString &src, const QString &page)

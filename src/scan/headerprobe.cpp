@@ -1,8 +1,8 @@
 #include "scan/headerprobe.h"
 
 #include "core/constants.h"
-#include "core/engine.h"
 #include "core/eventwait.h"
+#include "engine/engine.h"
 
 void RequestHeader(Engine &engine, const QString &address, const QString &page)
 {
@@ -10,10 +10,11 @@ void RequestHeader(Engine &engine, const QString &address, const QString &page)
     HttpTransfer &inet = engine.inetHeader;
     // A request that has failed for good ends the wait at once, with the outcome of a time-out.
     bool failed = false;
-    const QMetaObject::Connection onError =
-        QObject::connect(&inet, &HttpTransfer::StateChanged, &inet, [&failed](int state) {
+    const QMetaObject::Connection onState =
+        QObject::connect(&inet, &HttpTransfer::StateChanged, &inet, [&engine, &failed](int state) {
             if (state == TransferState::Error)
                 failed = true;
+            HeaderStateChanged(engine, state);
         });
     scan.HeaderPending = true;
     inet.Execute(address, QStringLiteral("GET"),
@@ -22,7 +23,7 @@ void RequestHeader(Engine &engine, const QString &address, const QString &page)
     WaitFor([&] { return ((!scan.HeaderPending || failed) && !inet.StillExecuting()) || !scan.IsScanning; },
             Limits::ResponseWaitMs);
     scan.NowTick = TickCount();
-    QObject::disconnect(onError);
+    QObject::disconnect(onState);
 }
 
 void HeaderStateChanged(Engine &engine, int state)

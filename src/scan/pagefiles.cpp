@@ -1,14 +1,14 @@
 #include "scan/pagefiles.h"
 
-#include "core/engine.h"
 #include "core/langtext.h"
+#include "engine/engine.h"
+#include "engine/urlhelpers.h"
 #include "scan/attributes.h"
 #include "scan/evaluation.h"
 #include "scan/framescan.h"
 #include "scan/pagetext.h"
 #include "scan/profiles.h"
 #include "scan/scanreport.h"
-#include "scan/urlhelpers.h"
 
 namespace {
 using L = QLatin1String;

@@ -1,13 +1,13 @@
 #include "scan/pagelinks.h"
 
-#include "core/engine.h"
 #include "core/eventwait.h"
+#include "engine/engine.h"
+#include "engine/urlhelpers.h"
 #include "scan/addresslist.h"
 #include "scan/attributes.h"
 #include "scan/framescan.h"
 #include "scan/pagetext.h"
 #include "scan/scanreport.h"
-#include "scan/urlhelpers.h"
 
 namespace {
 using L = QLatin1String;

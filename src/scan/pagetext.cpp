@@ -1,7 +1,7 @@
 #include "scan/pagetext.h"
 
-#include "core/engine.h"
-#include "scan/urlhelpers.h"
+#include "engine/engine.h"
+#include "engine/urlhelpers.h"
 
 QString FetchPage(Engine &engine, const QString &page)
 {

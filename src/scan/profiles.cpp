@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include "core/settingkeys.h"
-#include "scan/urlhelpers.h"
+#include "engine/urlhelpers.h"
 
 namespace {
 struct Token {

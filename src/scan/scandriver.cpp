@@ -1,16 +1,16 @@
 #include "scan/scandriver.h"
 
 #include "core/constants.h"
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
-#include "download/stopreset.h"
+#include "engine/engine.h"
+#include "engine/stopreset.h"
+#include "engine/urlhelpers.h"
 #include "scan/addresslist.h"
 #include "scan/pagefiles.h"
 #include "scan/pagelinks.h"
 #include "scan/scanreport.h"
-#include "scan/urlhelpers.h"
 
 namespace {
 

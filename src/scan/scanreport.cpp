@@ -2,10 +2,10 @@
 
 #include <initializer_list>
 
-#include "core/engine.h"
 #include "core/langtext.h"
-#include "download/logfile.h"
-#include "scan/urlhelpers.h"
+#include "engine/engine.h"
+#include "engine/logfile.h"
+#include "engine/urlhelpers.h"
 
 namespace {
 std::optional<QString> pagePlace(const QString &page)

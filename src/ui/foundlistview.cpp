@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "lists/foundlistops.h"
 
 FoundListView::FoundListView(Engine &engine, QWidget *parent) : QListView(parent), m_engine(engine)

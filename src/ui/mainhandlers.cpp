@@ -15,13 +15,13 @@
 #include <algorithm>
 
 #include "core/appdir.h"
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
 #include "download/downloaddriver.h"
-#include "download/logfile.h"
 #include "download/preview.h"
+#include "engine/engine.h"
+#include "engine/logfile.h"
 #include "lists/foundlistops.h"
 #include "scan/scandriver.h"
 #include "ui/foundlistview.h"

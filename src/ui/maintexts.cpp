@@ -1,9 +1,9 @@
 #include "ui/maintexts.h"
 
 #include "core/constants.h"
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
+#include "engine/engine.h"
 #include "ui/mainwindow.h"
 #include "ui/objecttext.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/engineview.h"
+#include "engine/engineview.h"
 
 class MainWindow;
 class QObject;

@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "download/downloaddriver.h"
 #include "ui/languagetexts.h"
 #include "ui/mainbackground.h"
 #include "ui/mainlayout.h"
@@ -79,6 +80,7 @@ bool Program::Main(const QStringList &arguments)
     m_engine.flags.IsStarting = true;
     m_window = std::make_unique<MainWindow>(m_engine);
     m_engine.setView(&m_window->view());
+    AttachDownloader(m_engine);
     QObject::connect(m_window.get(), &MainWindow::activated, m_window.get(), [this] { ActivateMainWindow(); });
     QObject::connect(m_window->menu().ml_quit, &QAction::triggered, m_window.get(), [this] { ml_quit(); });
     QObject::connect(m_window->menu().ml_ResetConfig, &QAction::triggered, m_window.get(),

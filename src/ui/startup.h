@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/commandline.h"
-#include "core/engine.h"
+#include "engine/engine.h"
 
 class MainWindow;
 

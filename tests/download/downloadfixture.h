@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "core/constants.h"
-#include "core/engine.h"
 #include "core/settingkeys.h"
-#include "download/logfile.h"
+#include "engine/engine.h"
+#include "engine/logfile.h"
 #include "support/httpfixture.h"
 #include "support/qtprinters.h"
 #include "support/recordingview.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <csignal>
 
-#include "core/engine.h"
 #include "core/langtext.h"
+#include "engine/engine.h"
 #include "lists/downloadlistfile.h"
 #include "scan/scandriver.h"
 #include "support/fixturesite.h"
@@ -53,7 +53,8 @@ TEST(Grab, FindsTheSameListAsTheWindow)
         SCOPED_TRACE(level);
         const QString expected = windowScan(web.url(QStringLiteral("/index.htm")), level);
         ASSERT_TRUE(expected.contains(web.url(QStringLiteral("/pics/a1.jpg*"))));
-        const GrabRun run = grab({QStringLiteral("--level"), QString::number(level), web.url(QStringLiteral("/index.htm"))});
+        const GrabRun run =
+            grab({QStringLiteral("--level"), QString::number(level), web.url(QStringLiteral("/index.htm"))});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(QString::fromUtf8(run.out), expected);
         EXPECT_TRUE(run.err.isEmpty()) << run.err.constData();
@@ -66,7 +67,7 @@ TEST(Grab, WritesTheListToAFile)
     QTemporaryDir dir;
     const QString list = dir.filePath(QStringLiteral("found.dllist"));
     const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("0"), QStringLiteral("--list"), list,
-                          web.url(QStringLiteral("/index.htm"))});
+                              web.url(QStringLiteral("/index.htm"))});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.isEmpty());
     QFile file(list);
@@ -110,14 +111,13 @@ TEST(Grab, InterruptStopsTheScanAndStillWritesTheList)
 {
     FixtureSite web;
     web.site.gated(QStringLiteral("/gate/page.htm"), QByteArray("<img src=\"/pics/a1.jpg\">"));
-    const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("1"), web.url(QStringLiteral("/index.htm")) +
-                                                                                QStringLiteral(";") +
-                                                                                web.url(QStringLiteral("/gate/page.htm"))},
-                         [&](QProcess &process) {
-                             ASSERT_TRUE(HttpFixture::waitUntil(
-                                 [&] { return web.site.holding(QStringLiteral("/gate/page.htm")); }));
-                             ::kill(pid_t(process.processId()), SIGINT);
-                         });
+    const GrabRun run = grab(
+        {QStringLiteral("--level"), QStringLiteral("1"),
+         web.url(QStringLiteral("/index.htm")) + QStringLiteral(";") + web.url(QStringLiteral("/gate/page.htm"))},
+        [&](QProcess &process) {
+            ASSERT_TRUE(HttpFixture::waitUntil([&] { return web.site.holding(QStringLiteral("/gate/page.htm")); }));
+            ::kill(pid_t(process.processId()), SIGINT);
+        });
     web.site.release(QStringLiteral("/gate/page.htm"));
     EXPECT_EQ(run.exitCode, 0);
     // The first address was scanned in full before the second one hung.

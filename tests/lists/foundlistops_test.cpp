@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/engine.h"
+#include "engine/engine.h"
 #include "lists/foundlistops.h"
 #include "support/qtprinters.h"
 #include "support/recordingview.h"
@@ -105,38 +105,6 @@ TEST_F(FoundListOps, ClearingIsOnlyOfferedWhileNothingRuns)
     RemoveListRows(engine, 0);
     EXPECT_FALSE(view.enabled.value(Control::cmdClearList));
     engine.flags.IsDownloading = false;
-}
-
-TEST_F(FoundListOps, SumSelectedSizesSkipsHeadersAndUnselectedRows)
-{
-    add("http://h/1.gif", "1000", true);
-    add("http://h/2.gif", "HTTP/1.1 200 OK\r\nServer: x\r\n", true);
-    add("http://h/3.gif", "3000", true);
-    add("http://h/4.gif", "5000", false);
-    add("http://h/5.gif", "", true);
-    add("http://h/6.gif", "not a size", true);
-    add("http://h/7.gif", " 3000000000 ", true);
-    SumSelectedSizes(engine);
-    EXPECT_EQ(engine.scan.SelectedBytesTotal, 4000 + qint64(3000000000));
-}
-
-TEST_F(FoundListOps, SizeTextsAreReadAsNumbers)
-{
-    const std::tuple<const char *, qint64, bool> cases[] = {
-        {"1024", 1024, true},
-        {" 12 ", 12, true},
-        {"1.5", 2, true},
-        {"2.5", 2, true},
-        {"6442450944", qint64(6442450944), true},
-        {"", 0, false},
-        {"abc", 0, false},
-        {"HTTP/1.1 200 OK", 0, false},
-    };
-    for (const auto &[text, bytes, valid] : cases) {
-        bool ok = !valid;
-        EXPECT_EQ(SizeToBytes(QString::fromUtf8(text), &ok), bytes) << text;
-        EXPECT_EQ(ok, valid) << text;
-    }
 }
 
 TEST_F(FoundListOps, ClearingEmptiesTheListButKeepsTheScanCounters)

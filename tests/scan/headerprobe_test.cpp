@@ -48,8 +48,8 @@ TEST_F(HeaderHandler, OnlyACompletedAnswerToAPendingRequestIsTaken)
     EXPECT_TRUE(engine.scan.HeaderPending);
     EXPECT_EQ(engine.scan.HeaderText, s("1"));
 
-    // The engine routes inetHeader's completion to the handler; the header of no answer is empty.
-    emit engine.inetHeader.StateChanged(TransferState::ResponseCompleted);
+    // A completed answer to the pending request is taken; the header of no answer is empty.
+    HeaderStateChanged(engine, TransferState::ResponseCompleted);
     EXPECT_FALSE(engine.scan.HeaderPending);
     EXPECT_EQ(engine.scan.HeaderText, engine.inetHeader.GetHeader());
 }

@@ -5,9 +5,9 @@
 
 #include "core/constants.h"
 #include "core/eventwait.h"
-#include "download/logfile.h"
-#include "download/stopreset.h"
 #include "crawltest.h"
+#include "engine/logfile.h"
+#include "engine/stopreset.h"
 
 namespace {
 QString s(const char *text)

@@ -4,8 +4,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "core/engine.h"
 #include "core/settingkeys.h"
+#include "engine/engine.h"
 #include "support/qtprinters.h"
 #include "support/recordingview.h"
 #include "support/scriptedmessages.h"

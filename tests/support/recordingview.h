@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "core/engineview.h"
+#include "engine/engineview.h"
 
 // A front end for engine tests: holds the controls' state and records what the engine did to them.
 class RecordingView : public EngineView

@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
+#include "engine/engine.h"
 #include "programfixture.h"
 #include "support/fixturesite.h"
 #include "ui/mainwindow.h"

@@ -5,9 +5,9 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
+#include "engine/engine.h"
 #include "programfixture.h"
 #include "ui/languagetexts.h"
 #include "ui/mainwindow.h"

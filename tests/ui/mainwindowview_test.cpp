@@ -11,11 +11,11 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "download/preview.h"
 #include "download/transferfile.h"
+#include "engine/engine.h"
 #include "programfixture.h"
 #include "support/httpfixture.h"
 #include "ui/mainwindow.h"

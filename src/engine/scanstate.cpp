@@ -1,4 +1,4 @@
-#include "scan/scanstate.h"
+#include "engine/scanstate.h"
 
 void ScanState::resetForAddress(int maxLevel)
 {

@@ -2,11 +2,12 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
-#include "core/engineview.h"
+#include "engine/engineview.h"
+#include "engine/foundlistmodel.h"
+#include "engine/scanstate.h"
 #include "platform/httptransfer.h"
-#include "scan/foundlistmodel.h"
-#include "scan/scanstate.h"
 
 // Flags shared by the subsystems; all false at start.
 struct ProgramFlags {
@@ -45,6 +46,9 @@ public:
     QString OutputDir;
     // The whole command line after the program's name.
     QString commandLine;
+    // Downloads the selected rows; the front end sets it, so that a scan can download each file as
+    // it is found without depending on the downloader.
+    std::function<void(Engine &)> downloadSelected;
 
 private:
     EngineView *m_view;

@@ -5,7 +5,7 @@
 #include <QItemSelectionModel>
 #include <QVector>
 
-#include "scan/foundfile.h"
+#include "engine/foundfile.h"
 
 // The found list: the records (FoundFiles), the row texts and the selection as one model, so rows
 // and records can never drift apart. Owned by the engine; the main window's list views it.

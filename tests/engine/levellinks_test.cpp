@@ -3,7 +3,7 @@
 
 #include "support/qtprinters.h"
 
-#include "scan/levellinks.h"
+#include "engine/levellinks.h"
 
 namespace {
 QString a(int n)

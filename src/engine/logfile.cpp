@@ -1,4 +1,4 @@
-#include "download/logfile.h"
+#include "engine/logfile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -6,8 +6,8 @@
 #include <QRegularExpression>
 
 #include "core/appdir.h"
-#include "core/engine.h"
 #include "core/settingkeys.h"
+#include "engine/engine.h"
 
 namespace {
 // A log outlives a century's two-digit years, so the short date keeps all four.

@@ -3,8 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "scan/levellinks.h"
-#include "scan/searchedpages.h"
+#include "engine/levellinks.h"
+#include "engine/searchedpages.h"
 
 // The scan engine's bookkeeping: the run flags, the per-address state of the level walk and the
 // counters the window shows. Owned by the Engine; per address means reset when the driver starts

@@ -1,4 +1,4 @@
-#include "scan/levellinks.h"
+#include "engine/levellinks.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,4 @@
-#include "core/engine.h"
-
-#include "scan/headerprobe.h"
+#include "engine/engine.h"
 
 namespace {
 EngineView &nullView()
@@ -13,9 +11,7 @@ EngineView &nullView()
 Engine::Engine(EngineView *view, QObject *parent)
     : QObject(parent), inetDL(HttpTransfer::Purpose::Download), inetHeader(HttpTransfer::Purpose::HeaderProbe),
       m_view(view ? view : &nullView())
-{
-    connect(&inetHeader, &HttpTransfer::StateChanged, this, [this](int state) { HeaderStateChanged(*this, state); });
-}
+{}
 
 Engine::~Engine() = default;
 

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "core/engineview.h"
+#include "engine/engineview.h"
 
 class Engine;
 

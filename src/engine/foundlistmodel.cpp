@@ -1,10 +1,11 @@
-#include "scan/foundlistmodel.h"
+#include "engine/foundlistmodel.h"
 
 #include <algorithm>
 
-#include "scan/urlhelpers.h"
+#include "engine/urlhelpers.h"
 
-FoundListModel::FoundListModel(QObject *parent) : QAbstractListModel(parent), m_selection(this) {}
+FoundListModel::FoundListModel(QObject *parent) : QAbstractListModel(parent), m_selection(this)
+{}
 
 int FoundListModel::rowCount(const QModelIndex &parent) const
 {

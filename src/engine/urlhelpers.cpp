@@ -1,4 +1,4 @@
-#include "scan/urlhelpers.h"
+#include "engine/urlhelpers.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -3,9 +3,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-#include "core/engine.h"
 #include "core/settingkeys.h"
-#include "download/logfile.h"
+#include "engine/engine.h"
+#include "engine/logfile.h"
 #include "support/qtprinters.h"
 #include "support/recordingview.h"
 #include "support/testappdir.h"

@@ -2,7 +2,7 @@
 
 #include "support/qtprinters.h"
 
-#include "scan/urlhelpers.h"
+#include "engine/urlhelpers.h"
 
 namespace {
 struct Case {

@@ -1,7 +1,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
-#include "scan/foundlistmodel.h"
+#include "engine/foundlistmodel.h"
 #include "support/qtprinters.h"
 
 namespace {

@@ -1,18 +1,33 @@
-#include "download/stopreset.h"
+#include "engine/stopreset.h"
 
 #include "core/constants.h"
-#include "core/engine.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
+#include "engine/engine.h"
 
 namespace {
 // The controls both operations enable unconditionally.
 constexpr Control AlwaysEnabled[] = {
-    Control::txtURL,           Control::cmdGrabURL,   Control::lstFoundURLs, Control::chkServerOnly,
-    Control::chkDirectDownload, Control::lblFileInfo0, Control::lblFileInfo1, Control::lblFileInfo2,
-    Control::txtLevel,         Control::scrLevel,     Control::ml_config,    Control::chkClearList,
-    Control::lblLevel,         Control::ml_CheckForNewVersion, Control::ml_LoadList, Control::ml_Tools,
-    Control::ml_ResetConfig,   Control::ml_Wizard,    Control::ml_ImportFav, Control::ml_FindnScan,
+    Control::txtURL,
+    Control::cmdGrabURL,
+    Control::lstFoundURLs,
+    Control::chkServerOnly,
+    Control::chkDirectDownload,
+    Control::lblFileInfo0,
+    Control::lblFileInfo1,
+    Control::lblFileInfo2,
+    Control::txtLevel,
+    Control::scrLevel,
+    Control::ml_config,
+    Control::chkClearList,
+    Control::lblLevel,
+    Control::ml_CheckForNewVersion,
+    Control::ml_LoadList,
+    Control::ml_Tools,
+    Control::ml_ResetConfig,
+    Control::ml_Wizard,
+    Control::ml_ImportFav,
+    Control::ml_FindnScan,
 };
 
 void enableIdleControls(Engine &engine)
@@ -28,12 +43,30 @@ void enableIdleControls(Engine &engine)
 
 // Disabled while a scan or a download runs; the idle set above enables them again.
 constexpr Control BusyDisabled[] = {
-    Control::txtURL,       Control::cmdGrabURL,   Control::chkClearList, Control::lstFoundURLs,
-    Control::chkLevelOnly, Control::chkServerOnly, Control::cmdClearList, Control::lblFileInfo0,
-    Control::lblFileInfo1, Control::lblFileInfo2, Control::chkPreview,   Control::chkDirectDownload,
-    Control::txtLevel,     Control::scrLevel,     Control::lblLevel,     Control::ml_config,
-    Control::ml_CheckForNewVersion, Control::ml_LoadList, Control::ml_Tools, Control::ml_ResetConfig,
-    Control::ml_Wizard,    Control::ml_ImportFav, Control::ml_FindnScan, Control::exchangeApply,
+    Control::txtURL,
+    Control::cmdGrabURL,
+    Control::chkClearList,
+    Control::lstFoundURLs,
+    Control::chkLevelOnly,
+    Control::chkServerOnly,
+    Control::cmdClearList,
+    Control::lblFileInfo0,
+    Control::lblFileInfo1,
+    Control::lblFileInfo2,
+    Control::chkPreview,
+    Control::chkDirectDownload,
+    Control::txtLevel,
+    Control::scrLevel,
+    Control::lblLevel,
+    Control::ml_config,
+    Control::ml_CheckForNewVersion,
+    Control::ml_LoadList,
+    Control::ml_Tools,
+    Control::ml_ResetConfig,
+    Control::ml_Wizard,
+    Control::ml_ImportFav,
+    Control::ml_FindnScan,
+    Control::exchangeApply,
 };
 
 QString caption()
