@@ -23,6 +23,16 @@ bool attributeIs(const GumboElement &element, const char *name, QLatin1String va
     return attribute(element, name).compare(value, Qt::CaseInsensitive) == 0;
 }
 
+// The parser predates <picture> and knows it only by the name it was written with.
+bool isPicture(const GumboNode *node)
+{
+    if (!node || node->type != GUMBO_NODE_ELEMENT || node->v.element.tag != GUMBO_TAG_UNKNOWN)
+        return false;
+    GumboStringPiece name = node->v.element.original_tag;
+    gumbo_tag_from_original_text(&name);
+    return QLatin1String(name.data, qsizetype(name.length)).compare(L("picture"), Qt::CaseInsensitive) == 0;
+}
+
 // Raw values in document order; resolved once the whole page (and so its base) is known.
 struct Collector {
     QList<ModernCandidate> pictures;
@@ -56,7 +66,7 @@ struct Collector {
             picture(LargestSrcsetCandidate(attribute(e, "srcset")));
             break;
         case GUMBO_TAG_SOURCE:
-            if (parent && parent->type == GUMBO_NODE_ELEMENT && parent->v.element.tag == GUMBO_TAG_PICTURE)
+            if (isPicture(parent))
                 picture(LargestSrcsetCandidate(attribute(e, "srcset")));
             break;
         case GUMBO_TAG_META:
