@@ -174,7 +174,7 @@ TEST(GrabModern, ListsAndDownloadsTheCdnPicturesOfARealPage)
     html.replace("https://cdn.citylab.com", site.url().toUtf8());
     site.page(QStringLiteral("/article.htm"), html);
     static const QRegularExpression picture(QRegularExpression::escape(site.url()) +
-                                            QStringLiteral(R"((/media/[^"'\s?)]+\.jpg)(\?mod=\d+)?)"));
+                                            QStringLiteral(R"((/media/[^"'\s?)]+\.(?:jpg|png))\?)"));
     QSet<QString> paths;
     for (const QRegularExpressionMatch &m : picture.globalMatch(QString::fromUtf8(html)))
         paths.insert(m.captured(1));
