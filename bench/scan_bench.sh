@@ -31,4 +31,5 @@ while [ "$i" -lt "$runs" ]; do
     printf 'run %d with probes:    %s\n' "$i" "$("$bench" "$url" "$level" $serve)"
     printf 'run %d without probes: %s\n' "$i" "$("$bench" "$url" "$level" --no-probe $serve)"
     printf 'run %d modern pages:   %s\n' "$i" "$("$bench" "$url" "$level" --modern $serve)"
+    printf 'run %d modern, no probes: %s\n' "$i" "$("$bench" "$url" "$level" --modern --no-probe $serve)"
 done
