@@ -1,6 +1,6 @@
 // Scans one address through the scan button, the way the user starts a scan, and prints what it
 // found and the seconds it took. Run by scan_bench.sh against a generated site on loopback.
-//   vantrel_scan_bench URL LEVEL [--no-probe] [--serve DIR]
+//   vantrel_scan_bench URL LEVEL [--no-probe] [--modern] [--serve DIR]
 // With --serve the bench serves DIR itself on the URL's port (cpp-httplib, kept-alive connections,
 // no Nagle delays); otherwise a server must already answer at URL.
 #include <QCoreApplication>
@@ -41,6 +41,7 @@ struct Options {
     QString address;
     int level = 2;
     bool probe = true;
+    bool modern = false;
     QString serveDir;
 };
 
@@ -54,6 +55,8 @@ bool parse(const QStringList &args, Options *options)
     for (qsizetype i = 3; ok && i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--no-probe"))
             options->probe = false;
+        else if (args.at(i) == QLatin1String("--modern"))
+            options->modern = true;
         else if (args.at(i) == QLatin1String("--serve") && i + 1 < args.size())
             options->serveDir = args.at(++i);
         else
@@ -96,11 +99,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     Options options;
     if (!parse(QCoreApplication::arguments(), &options)) {
-        std::fprintf(stderr, "usage: %s URL LEVEL [--no-probe] [--serve DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s URL LEVEL [--no-probe] [--modern] [--serve DIR]\n", argv[0]);
         return 2;
     }
     OverrideSettingForRun(Key::NotifyAfterScan, QStringLiteral("0"));
     OverrideSettingForRun(Key::DontFingerFiles, QLatin1String(options.probe ? "0" : "1"));
+    OverrideSettingForRun(Key::ModernPages, QLatin1String(options.modern ? "1" : "0"));
     std::unique_ptr<DirectoryServer> server;
     if (!options.serveDir.isEmpty())
         server = std::make_unique<DirectoryServer>(options.serveDir, QUrl(options.address).port());

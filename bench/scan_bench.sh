@@ -2,7 +2,8 @@
 # Wall time of a scan with size probes: a generated picture site (300 pages, about 3000 pictures)
 # served on loopback, scanned at link level 2 as the scan button does.
 #   bench/scan_bench.sh BUILD_DIR [LEVEL] [RUNS]
-# Also runs the same scan without probes, which shows how much of the time the probes take.
+# Also runs the same scan without probes, which shows how much of the time the probes take, and
+# with modern page reading (HTML5 parser).
 set -eu
 build=${1:?usage: scan_bench.sh BUILD_DIR [LEVEL] [RUNS]}
 level=${2:-2}
@@ -29,4 +30,6 @@ while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
     printf 'run %d with probes:    %s\n' "$i" "$("$bench" "$url" "$level" $serve)"
     printf 'run %d without probes: %s\n' "$i" "$("$bench" "$url" "$level" --no-probe $serve)"
+    printf 'run %d modern pages:   %s\n' "$i" "$("$bench" "$url" "$level" --modern $serve)"
+    printf 'run %d modern, no probes: %s\n' "$i" "$("$bench" "$url" "$level" --modern --no-probe $serve)"
 done

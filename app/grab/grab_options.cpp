@@ -12,6 +12,8 @@ const char Help[] =
     "  --level-only    collect only the files of the deepest level\n"
     "  --server-only   follow only links to the same server\n"
     "  --no-probe      do not ask the servers for file sizes (faster; no size filters)\n"
+    "  --modern        read pages as today's browsers do: responsive and lazy-loaded pictures, CSS\n"
+    "                  backgrounds, addresses with a query, webp, avif and svg\n"
     "  --list FILE     write the list to FILE instead of standard output\n"
     "  --download DIR  then download every found file into DIR (created when missing), with the\n"
     "                  per-site directories and the same-name rule of the settings\n"
@@ -39,6 +41,7 @@ GrabOptions storedDefaults()
     o.level = ok ? qBound(0, -scrLevel - 1, 49) : 1;
     o.levelOnly = Key::LevelOnly.intValue() == 1;
     o.serverOnly = Key::ServerOnly.intValue() == 1;
+    o.modern = ModernPagesActive();
     return o;
 }
 } // namespace
@@ -46,8 +49,8 @@ GrabOptions storedDefaults()
 QString GrabUsage()
 {
     return QStringLiteral(
-        "usage: vantrel-grab [--level N] [--level-only] [--server-only] [--no-probe] [--list FILE] [--download DIR]\n"
-        "                    ADDRESS...\n");
+        "usage: vantrel-grab [--level N] [--level-only] [--server-only] [--no-probe] [--modern] [--list FILE]\n"
+        "                    [--download DIR] ADDRESS...\n");
 }
 
 GrabParse ParseGrabArguments(const QStringList &arguments)
@@ -63,6 +66,8 @@ GrabParse ParseGrabArguments(const QStringList &arguments)
             o.serverOnly = true;
         else if (a == QLatin1String("--no-probe"))
             o.noProbe = true;
+        else if (a == QLatin1String("--modern"))
+            o.modern = true;
         else if (a == QLatin1String("--level") || a == QLatin1String("--list") || a == QLatin1String("--download")) {
             if (++i >= arguments.size() || arguments.at(i).isEmpty())
                 return {std::nullopt, a + QLatin1String(" needs a value"), {}};

@@ -12,6 +12,8 @@ struct GrabOptions {
     bool levelOnly = false;
     bool serverOnly = false;
     bool noProbe = false;
+    // Read pages as today's browsers do (setting ModernPages for this run).
+    bool modern = false;
     // Where the found list goes; empty for standard output.
     QString listFile;
     // Where the found files are downloaded after the scan; empty for no download.

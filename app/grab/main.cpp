@@ -59,6 +59,8 @@ int scan(const GrabOptions &options)
     engine.OutputDir = Key::OutputDir.value();
     if (options.noProbe)
         OverrideSettingForRun(Key::DontFingerFiles, QStringLiteral("1"));
+    if (options.modern)
+        OverrideSettingForRun(Key::ModernPages, QStringLiteral("1"));
     // Nobody is there to answer the window's notices, and the console never quits on its own.
     for (const SettingKey *key : {&Key::Notify, &Key::NotifyAfterScan, &Key::Quit0})
         OverrideSettingForRun(*key, QStringLiteral("0"));

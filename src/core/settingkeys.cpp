@@ -116,6 +116,7 @@ const S scrFilterW{Section::Settings, "scrFilterW", "0"};
 const S scrFilterMin{Section::Settings, "scrFilterMin", "0"};
 const S scrFilterMax{Section::Settings, "scrFilterMax", "0"};
 const S FilterKeywords{Section::Settings, "FilterKeywords", ""};
+const S ModernPages{Section::Settings, "ModernPages", "0"};
 const S PopUpKiller{Section::Tools, "PopUpKiller", "0"};
 const S Logfile{Section::Tools, "Logfile", "0"};
 const S WildcardFormat{Section::Tools, "WildcardFormat", "0"};
@@ -141,7 +142,7 @@ const S *const All[] = {&InstalledTo, &OutputDir, &ViewerDir, &BG, &View, &Mode,
                         &Formats[0], &Formats[1], &Formats[2], &Formats[3], &Formats[4], &Formats[5], &Filter,
                         &scrFilterH, &scrFilterW, &scrFilterMin, &scrFilterMax, &FilterKeywords, &PopUpKiller,
                         &Logfile, &WildcardFormat, &WildcardFrom, &WildcardTo, &UsedGUID_MenuBar,
-                        &UsedGUID_ToolBar};
+                        &UsedGUID_ToolBar, &ModernPages};
 } // namespace
 
 const SettingKey *SupportedFormats(int profile)

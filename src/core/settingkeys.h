@@ -31,7 +31,7 @@ extern const SettingKey InstalledTo, OutputDir, ViewerDir, BG, View, Mode, Langu
     ServerOnly, LevelOnly, DirectDownload, chkPreview, chkClearList, scrLevel, RunWizard, Notify, NotifyAfterScan,
     Quit0, Quit1, CreateNewDir, CreateNewSubDir, ResetBar, DontFingerFiles, SameName, FileFormatProfile, Filter,
     scrFilterH, scrFilterW, scrFilterMin, scrFilterMax, FilterKeywords, PopUpKiller, Logfile, WildcardFormat,
-    WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar;
+    WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar, ModernPages;
 // The extension list of profile 0 to 5; nullptr for any other number.
 const SettingKey *SupportedFormats(int profile);
 // Every key of the table, for tools that walk them all.
@@ -44,7 +44,15 @@ void OverrideSettingForRun(const SettingKey &key, const QString &value);
 
 // The extension list that profiles 0 and 1 start with; the wizard always uses it.
 inline constexpr char PictureFormats[] = "|bmp|jpg|jpeg|png|gif|lwf|tif";
+// What the two picture profiles accept beyond their list while modern pages are read.
+inline constexpr char ModernPictureFormats[] = "|webp|avif|svg";
 
 // Reads a stored text as the platform's text-to-number conversion would: surrounding blanks are
 // allowed, a decimal fraction is rounded; ok is false for anything else.
 int SettingTextToInt(const QString &text, bool *ok);
+
+// True while pages are read as today's browsers read them (setting "ModernPages").
+inline bool ModernPagesActive()
+{
+    return Key::ModernPages.intValue() == 1;
+}

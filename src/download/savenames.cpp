@@ -27,7 +27,7 @@ QString SiteDir(const QString &address, bool wizardActive)
 
 QString SaveName(const QString &address)
 {
-    QString name = HarmlessPath(GetFileName(address));
+    QString name = HarmlessPath(GetFileName(FilePart(address)));
     if (name.right(5).compare(QLatin1String(".bild"), Qt::CaseInsensitive) == 0)
         name += QLatin1String(".jpeg");
     return name;

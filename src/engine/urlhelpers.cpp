@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "core/settingkeys.h"
+
 namespace {
 QString slashed(const QString &address)
 {
@@ -82,4 +84,9 @@ QString ResolveParentDirs(const QString &address)
             cut = root;
         a = a.left(cut) + a.mid(at + 3);
     }
+}
+
+QString FilePart(const QString &address)
+{
+    return ModernPagesActive() ? address.left(address.indexOf(u'?')) : address;
 }

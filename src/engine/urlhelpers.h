@@ -18,3 +18,6 @@ QString GetURLPath(const QString &address, bool noScheme);
 std::optional<QString> GetFileExtension(const QString &address);
 // The address with every "../" resolved; never climbs above the host of "scheme://host/".
 QString ResolveParentDirs(const QString &address);
+// The part of an address that names its file: without the query while modern pages are read (their
+// addresses keep it), else the whole address.
+QString FilePart(const QString &address);

@@ -23,11 +23,12 @@ bool passesServerRule(Engine &engine, const QString &address, const QString &pag
     return host && address.contains(*host, Qt::CaseInsensitive);
 }
 
-bool accepted(Engine &engine, const QString &address, const QString &page, const QString &height, const QString &width)
+bool accepted(Engine &engine, const FoundFile &file, bool typeKnown)
 {
     const bool wizard = engine.scan.WizardActive;
-    return !engine.found.containsAddress(address) && passesServerRule(engine, address, page) &&
-           (!FiltersActive(wizard) || PassesTagFilters(address, height, width)) && IsSupportedFile(address, wizard);
+    return !engine.found.containsAddress(file.Address) && passesServerRule(engine, file.Address, file.PageAddress) &&
+           (!FiltersActive(wizard) || PassesTagFilters(file.Address, file.Height, file.Width)) &&
+           (typeKnown || IsSupportedFile(file.Address, wizard));
 }
 
 void appendFoundRow(Engine &engine, const FoundFile &file)
@@ -89,15 +90,16 @@ void afterAddition(Engine &engine)
 } // namespace
 
 void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &page, const QString &height,
-                       const QString &width)
+                       const QString &width, bool typeKnown)
 {
     if (candidate.contains(L("ftp://"), Qt::CaseInsensitive))
         return;
     const QString address = ResolveParentDirs(candidate);
-    if (!accepted(engine, address, page, height, width))
+    const FoundFile file{address, page, QString(), height, width};
+    if (!accepted(engine, file, typeKnown))
         return;
     ScanState &scan = engine.scan;
-    appendFoundRow(engine, FoundFile{address, page, QString(), height, width});
+    appendFoundRow(engine, file);
     scan.HeaderText = QStringLiteral("1");
     if (Key::DontFingerFiles.intValue() == 0 || scan.WizardActive)
         RequestHeader(engine, address, page);

@@ -9,5 +9,6 @@ class Engine;
 // without any change. An accepted file becomes a selected row of the found list and its record; its
 // size is probed, and the row is removed again when the answer fails the size filters or reports an
 // error status. The counters and labels follow; with direct download the file is loaded at once.
+// typeKnown skips the file-type test for a file whose type the server has already named.
 void EvaluateFoundFile(Engine &engine, const QString &address, const QString &page, const QString &height,
-                       const QString &width);
+                       const QString &width, bool typeKnown = false);

@@ -1,11 +1,13 @@
 #include "scan/pagefiles.h"
 
 #include "core/langtext.h"
+#include "core/settingkeys.h"
 #include "engine/engine.h"
 #include "engine/urlhelpers.h"
 #include "scan/attributes.h"
 #include "scan/evaluation.h"
 #include "scan/framescan.h"
+#include "scan/modernpage.h"
 #include "scan/pagetext.h"
 #include "scan/profiles.h"
 #include "scan/scanreport.h"
@@ -53,6 +55,33 @@ void evaluatePictureTag(Engine &engine, const QString &piece, const QString &pag
         EvaluateFoundFile(engine, address, page, height, width);
 }
 
+QString orUnknown(const QString &value)
+{
+    return value.isEmpty() ? unknownValue() : value;
+}
+
+void evaluateModernPictures(Engine &engine, const QString &text, const QString &page)
+{
+    const QList<ModernCandidate> pictures = ReadModernPage(text, page).pictures;
+    const int n = int(pictures.size());
+    for (int u = 1; u <= n && engine.scan.IsScanning; ++u) {
+        ReportTagExtraction(engine, ScanText::ExtractingFile, L("file"), u, n, page);
+        const ModernCandidate &c = pictures.at(u - 1);
+        EvaluateFoundFile(engine, c.address, page, orUnknown(c.height), orUnknown(c.width));
+    }
+}
+
+// A start address that answers with a picture is itself the one file found; true when it did.
+bool takeStartPicture(Engine &engine, const QString &page)
+{
+    const std::optional<QString> type = PictureTypeOfAnswer(engine.inetDL.GetHeader());
+    if (!type)
+        return false;
+    if (IsSupportedExtension(*type, engine.scan.WizardActive))
+        EvaluateFoundFile(engine, page, page, unknownValue(), unknownValue(), true);
+    return true;
+}
+
 void evaluateLinkTag(Engine &engine, const QString &piece, const QString &page, const QString &base)
 {
     QString value = HrefValue(piece).value_or(piece);
@@ -78,6 +107,11 @@ void ExtractPageFiles(Engine &engine, const QString &page, bool isFrame)
     const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::PageFiles);
     if (!text)
         return;
+    if (ModernPagesActive()) {
+        if (isFrame || page != scan.StartAddress || !takeStartPicture(engine, page))
+            evaluateModernPictures(engine, *text, page);
+        return;
+    }
     QStringList pieces = SplitAtTag(*text, L("<img"));
     if (pieces.size() < 2)
         pieces = SplitAtTag(*text, L("<image"));
@@ -98,6 +132,15 @@ void ExtractLinkedFiles(Engine &engine, const QString &page, bool isFrame)
     const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::LinkedFiles);
     if (!text)
         return;
+    if (ModernPagesActive()) {
+        for (const QString &link : ReadModernPage(*text, page).links) {
+            if (!scan.IsScanning)
+                break;
+            if (IsSupportedFile(link, scan.WizardActive))
+                EvaluateFoundFile(engine, link, page, unknownValue(), unknownValue());
+        }
+        return;
+    }
     const QStringList pieces = SplitAtTag(*text, L("<a"));
     const QString base = BaseAddress(*text);
     for (qsizetype j = 1; j < pieces.size(); ++j) {

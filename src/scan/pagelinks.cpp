@@ -1,11 +1,13 @@
 #include "scan/pagelinks.h"
 
 #include "core/eventwait.h"
+#include "core/settingkeys.h"
 #include "engine/engine.h"
 #include "engine/urlhelpers.h"
 #include "scan/addresslist.h"
 #include "scan/attributes.h"
 #include "scan/framescan.h"
+#include "scan/modernpage.h"
 #include "scan/pagetext.h"
 #include "scan/scanreport.h"
 
@@ -37,6 +39,20 @@ bool passesServerTest(Engine &engine, const QString &value, const QString &page)
     const std::optional<QString> host = GetServerName(page, true);
     return host && value.contains(*host, Qt::CaseInsensitive);
 }
+// Stores the page targets of a page's links (tags or modern addresses) in the level table.
+template <typename Target>
+void storeLinks(Engine &engine, const QString &page, const QStringList &links, Target target)
+{
+    const int n = int(links.size());
+    for (int k = 1; k <= n; ++k) {
+        ReportTagExtraction(engine, ScanText::ExtractingLink, L("link"), k, n, page);
+        const std::optional<QString> address = target(links.at(k - 1), page);
+        if (address && passesServerTest(engine, *address, page))
+            StoreLink(engine, *address, k, n);
+        if (!engine.scan.IsScanning)
+            return;
+    }
+}
 } // namespace
 
 int ChosenMaxLevel(Engine &engine)
@@ -51,6 +67,11 @@ std::optional<QString> LinkTarget(const QString &piece, const QString &page, con
     QString value = HrefValue(tag).value_or(tag);
     if (!HoldsScheme(value))
         value.prepend(base);
+    return PageTarget(value, page);
+}
+
+std::optional<QString> PageTarget(QString value, const QString &page)
+{
     // A value with one of these skips the resolution and is normally dropped just below.
     if (!value.contains(u'*') && !holdsUnwanted(value)) {
         value = ResolveOnPage(value, page);
@@ -94,16 +115,12 @@ void ExtractLinks(Engine &engine, const QString &page, bool isFrame)
     const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::Links);
     if (!text)
         return;
-    const QStringList pieces = SplitAtTag(*text, L("<a"));
-    const int n = int(pieces.size()) - 1;
-    const QString base = BaseAddress(*text);
     scan.CurrentPage = page;
-    for (int k = 1; k <= n; ++k) {
-        ReportTagExtraction(engine, ScanText::ExtractingLink, L("link"), k, n, page);
-        const std::optional<QString> target = LinkTarget(pieces.at(k), page, base);
-        if (target && passesServerTest(engine, *target, page))
-            StoreLink(engine, *target, k, n);
-        if (!scan.IsScanning)
-            return;
+    if (ModernPagesActive()) {
+        storeLinks(engine, page, ReadModernPage(*text, page).links, PageTarget);
+        return;
     }
+    const QString base = BaseAddress(*text);
+    storeLinks(engine, page, SplitAtTag(*text, L("<a")).mid(1),
+               [&base](const QString &piece, const QString &page) { return LinkTarget(piece, page, base); });
 }

@@ -17,6 +17,8 @@ int ChosenMaxLevel(Engine &engine);
 // directory or a bare domain; no value when it is dropped (no page, mail address, anchor, or a
 // character no address holds). base is the page's base address.
 std::optional<QString> LinkTarget(const QString &piece, const QString &page, const QString &base);
+// The same for the address a link holds (base already applied).
+std::optional<QString> PageTarget(QString value, const QString &page);
 
 // Stores value in the first free cell of column CurrentLevel from row k on, unless an address equal
 // to it (every "../" resolved) is already in the table at that level or above. n is the number of

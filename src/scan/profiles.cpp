@@ -78,23 +78,28 @@ bool PatternMatches(const QString &text, const QString &pattern)
 
 QString ActiveExtensionList(bool wizardActive)
 {
+    const QString modern = ModernPagesActive() ? QLatin1String(ModernPictureFormats) : QLatin1String();
     if (wizardActive)
-        return QLatin1String(PictureFormats);
+        return QLatin1String(PictureFormats) + modern;
     bool ok = false;
     const int profile = Key::FileFormatProfile.intValue(&ok);
     const SettingKey *key = ok ? Key::SupportedFormats(profile) : nullptr;
-    return key ? key->value() : QString();
+    if (!key)
+        return {};
+    return profile <= 1 ? key->value() + modern : key->value();
+}
+
+bool IsSupportedExtension(const QString &extension, bool wizardActive)
+{
+    const QStringList entries = ActiveExtensionList(wizardActive).split(u'|');
+    for (qsizetype i = 1; i < entries.size(); ++i)
+        if (PatternMatches(extension, entries.at(i)))
+            return true;
+    return false;
 }
 
 bool IsSupportedFile(const QString &address, bool wizardActive)
 {
-    const std::optional<QString> extension = GetFileExtension(address);
-    if (!extension)
-        return false;
-    const QString e = extension->mid(1);
-    const QStringList entries = ActiveExtensionList(wizardActive).split(u'|');
-    for (qsizetype i = 1; i < entries.size(); ++i)
-        if (PatternMatches(e, entries.at(i)))
-            return true;
-    return false;
+    const std::optional<QString> extension = GetFileExtension(FilePart(address));
+    return extension && IsSupportedExtension(extension->mid(1), wizardActive);
 }

@@ -7,9 +7,11 @@
 
 // True when the extension of address (lower-cased, without its dot) fits an entry of the active list.
 bool IsSupportedFile(const QString &address, bool wizardActive);
+// The same test for an extension without its dot.
+bool IsSupportedExtension(const QString &extension, bool wizardActive);
 
 // The extension list in force: the active profile's, the picture list in the wizard, empty for a
-// profile number out of range.
+// profile number out of range. While modern pages are read, the picture lists add today's formats.
 QString ActiveExtensionList(bool wizardActive);
 
 // Whether text fits pattern: "*" any run of characters, "?" one character, "#" one digit, "[...]"

@@ -1,4 +1,7 @@
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -159,3 +162,38 @@ TEST(Grab, AFileThatCannotBeDownloadedGivesStatusOne)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("gone.jpg"))));
 }
 } // namespace
+
+TEST(GrabModern, ListsAndDownloadsTheCdnPicturesOfARealPage)
+{
+    QFile source(QStringLiteral(VANTREL_CORPUS_DIR "/pages/rd-citylab-1/index.html"));
+    if (!source.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the page corpus is not beside the clone";
+    // The page's CDN becomes a local server that serves every picture the page names there.
+    HttpFixture site;
+    QByteArray html = source.readAll();
+    html.replace("https://cdn.citylab.com", site.url().toUtf8());
+    site.page(QStringLiteral("/article.htm"), html);
+    static const QRegularExpression picture(QRegularExpression::escape(site.url()) +
+                                            QStringLiteral(R"((/media/[^"'\s?)]+\.(?:jpg|png))\?)"));
+    QSet<QString> paths;
+    for (const QRegularExpressionMatch &m : picture.globalMatch(QString::fromUtf8(html)))
+        paths.insert(m.captured(1));
+    ASSERT_GE(paths.size(), 10);
+    for (const QString &path : paths)
+        site.file(path, QByteArray(64, 'c'));
+
+    QTemporaryDir dir;
+    const GrabRun run = grab({QStringLiteral("--modern"), QStringLiteral("--level"), QStringLiteral("1"),
+                              QStringLiteral("--server-only"), QStringLiteral("--download"), dir.path(),
+                              site.url(QStringLiteral("/article.htm"))});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const QStringList rows = QString::fromUtf8(run.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(rows.size(), paths.size());
+    EXPECT_TRUE(run.out.contains("/300.jpg?mod=1556645448*64*"));
+    // Every picture came over, named without its query.
+    QDirIterator files(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    int count = 0;
+    for (; files.hasNext(); ++count)
+        EXPECT_FALSE(files.next().contains(u'?'));
+    EXPECT_EQ(count, paths.size());
+}
