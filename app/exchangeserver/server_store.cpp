@@ -112,7 +112,8 @@ std::vector<Entry> SiteStore::pending()
         prepare(m_db, "SELECT id, category, address, description FROM sites WHERE approved = 0 ORDER BY id");
     std::vector<Entry> entries;
     while (sqlite3_step(select.get()) == SQLITE_ROW)
-        entries.push_back({sqlite3_column_int64(select.get(), 0), column(select.get(), 1),
+        entries.push_back({sqlite3_column_int64(select.get(), 0),
+                           column(select.get(), 1),
                            {column(select.get(), 2), column(select.get(), 3)}});
     return entries;
 }

@@ -14,8 +14,8 @@ constexpr int TextOfNumber[] = {62, 63, 66, 64, 60, 67, 68, 58, 61, 70, 71, 65, 
 bool isKept(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == u' ' || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-           u == u'ä' || u == u'ö' || u == u'ü';
+    return u == u' ' || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'ä' ||
+           u == u'ö' || u == u'ü';
 }
 
 ExchangeSite siteOf(const QString &line)

@@ -46,9 +46,9 @@ struct Caption {
 };
 
 constexpr Caption Captions[] = {
-    {"cmdReport", 49},      {"lblExchange(0)", 50}, {"cmdApply", 53},       {"cmdClose", 54},
-    {"cmdFind", 55},        {"cmdSubmit", 56},      {"lblExchange(1)", 141}, {"cmdOpen", 142},
-    {"cmdApplyFrom", 161},  {"lblExchange(2)", 171}, {"lblExchange(3)", 172},
+    {"cmdReport", 49},     {"lblExchange(0)", 50},  {"cmdApply", 53},        {"cmdClose", 54},
+    {"cmdFind", 55},       {"cmdSubmit", 56},       {"lblExchange(1)", 141}, {"cmdOpen", 142},
+    {"cmdApplyFrom", 161}, {"lblExchange(2)", 171}, {"lblExchange(3)", 172},
 };
 
 // Texts from the server or the user may look like markup; a tool tip shows them as they are.
@@ -258,7 +258,8 @@ void FrmExchange::cmdReport_Click()
     if (ShowMessage(question, MsgIcon::Information, MsgButtons::YesNoCancel) != MsgAnswer::Yes)
         return;
     const QString number = GetCategoryNumber(m_c.cboExchange->currentText());
-    if (!runRequest([&] { SendExchangeRequest(m_inet, ReportNoticeAddress(number, address, QDateTime::currentDateTime())); }))
+    if (!runRequest(
+            [&] { SendExchangeRequest(m_inet, ReportNoticeAddress(number, address, QDateTime::currentDateTime())); }))
         return;
     ShowMessage(WithNewlines(LangText(Text::ReportThanks)), MsgIcon::Information);
 }
@@ -282,7 +283,8 @@ void FrmExchange::cmdSubmit_Click()
     const bool stays = runRequest([&] {
         SendExchangeRequest(m_inet, SubmissionAddress(number, address, description));
         if (!m_closeRequested)
-            SendExchangeRequest(m_inet, SubmissionNoticeAddress(number, address, description, QDateTime::currentDateTime()));
+            SendExchangeRequest(m_inet,
+                                SubmissionNoticeAddress(number, address, description, QDateTime::currentDateTime()));
     });
     if (!stays)
         return;

@@ -26,12 +26,8 @@ constexpr FormPlace WindowPlaces[] = {
 
 // Inside the find tab. The list's height follows the look (ApplyViewStyle).
 constexpr FormPlace FindPlaces[] = {
-    {"cmdFind", 8, 8, 180, 26},
-    {"lblExchange(1)", 8, 42, 430, 18},
-    {"lstExchange", 8, 62, 432, 86},
-    {"fraURLDetails", 8, 156, 432, 92},
-    {"cmdApply", 8, 258, 140, 26},
-    {"cmdOpen", 154, 258, 140, 26},
+    {"cmdFind", 8, 8, 180, 26},         {"lblExchange(1)", 8, 42, 430, 18}, {"lstExchange", 8, 62, 432, 86},
+    {"fraURLDetails", 8, 156, 432, 92}, {"cmdApply", 8, 258, 140, 26},      {"cmdOpen", 154, 258, 140, 26},
     {"cmdReport", 300, 258, 140, 26},
 };
 
@@ -41,12 +37,8 @@ constexpr FormPlace DetailPlaces[] = {
 };
 
 constexpr FormPlace SubmitPlaces[] = {
-    {"lblExchange(2)", 8, 10, 430, 18},
-    {"txtSubmitURL", 8, 30, 290, 24},
-    {"cmdApplyFrom", 304, 29, 136, 26},
-    {"lblExchange(3)", 8, 66, 430, 18},
-    {"txtSubmitURLDesc", 8, 86, 432, 64},
-    {"cmdSubmit", 290, 160, 150, 26},
+    {"lblExchange(2)", 8, 10, 430, 18}, {"txtSubmitURL", 8, 30, 290, 24},     {"cmdApplyFrom", 304, 29, 136, 26},
+    {"lblExchange(3)", 8, 66, 430, 18}, {"txtSubmitURLDesc", 8, 86, 432, 64}, {"cmdSubmit", 290, 160, 150, 26},
 };
 
 template <typename W> W *make(QWidget *parent, const QString &name)

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "core/langtext.h"
 #include "engine/engine.h"
@@ -28,11 +29,8 @@ constexpr int WindowWidth = 420;
 constexpr int WindowHeight = 214;
 
 constexpr FormPlace Places[] = {
-    {"lblUpdate(1)", 10, 10, 400, 88},
-    {"lblUpdate(0)", 10, 106, 400, 36},
-    {"lblProgBarPos", 10, 148, 400, 18},
-    {"cmdStartUpdate", 188, 178, 106, 26},
-    {"cmdClose", 304, 178, 106, 26},
+    {"lblUpdate(1)", 10, 10, 400, 88},     {"lblUpdate(0)", 10, 106, 400, 36}, {"lblProgBarPos", 10, 148, 400, 18},
+    {"cmdStartUpdate", 188, 178, 106, 26}, {"cmdClose", 304, 178, 106, 26},
 };
 
 QLabel *makeLabel(QWidget *parent, const QString &name, const QString &caption)
@@ -168,6 +166,13 @@ bool FrmUpdate::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         activate();
     return QDialog::event(event);
+}
+
+// A modal window is the active one once it is shown, also where the platform does not report it.
+void FrmUpdate::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QTimer::singleShot(0, this, &FrmUpdate::activate);
 }
 
 // Closing while the installer is being downloaded stops the download.

@@ -30,6 +30,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void reject() override;
 
 private:

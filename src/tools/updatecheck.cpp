@@ -34,7 +34,10 @@ QString UpdateSiteAddress()
 
 QString RunningVersion()
 {
-    return QStringLiteral("%1.%2.%3").arg(Product::VersionMajor).arg(Product::VersionMinor).arg(Product::VersionRevision);
+    return QStringLiteral("%1.%2.%3")
+        .arg(Product::VersionMajor)
+        .arg(Product::VersionMinor)
+        .arg(Product::VersionRevision);
 }
 
 UpdateOffer ReadUpdateOffer(HttpTransfer &inet)

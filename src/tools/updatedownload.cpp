@@ -49,10 +49,11 @@ bool awaitTransfer(Engine &engine, const QString &address)
 {
     ProgramFlags &flags = engine.flags;
     HttpTransfer &dl = engine.inetDL;
-    const QMetaObject::Connection onState = QObject::connect(&dl, &HttpTransfer::StateChanged, &dl, [&flags](int state) {
-        if (state == TransferState::ResponseCompleted)
-            flags.TransferPending = false;
-    });
+    const QMetaObject::Connection onState =
+        QObject::connect(&dl, &HttpTransfer::StateChanged, &dl, [&flags](int state) {
+            if (state == TransferState::ResponseCompleted)
+                flags.TransferPending = false;
+        });
     flags.TransferPending = true;
     dl.Execute(address, QStringLiteral("GET"), requestHeaders("DownloadFile"));
     WaitFor([&] { return (!flags.TransferPending && !dl.StillExecuting()) || !flags.IsDownloading || dl.failed(); },

@@ -31,7 +31,8 @@ TEST_F(ExchangeServer, ASubmissionStaysUnlistedUntilApproved)
 {
     ASSERT_TRUE(server.start());
     EXPECT_TRUE(server.listening().startsWith(QStringLiteral("Listening on 127.0.0.1:")));
-    const httplib::Result sent = get("/03/script.php?parameter=http%3A%2F%2Fa.example%2F%3Fq%3D1%26r%3D2*Trees%20%26%20%3Cb%3E***");
+    const httplib::Result sent =
+        get("/03/script.php?parameter=http%3A%2F%2Fa.example%2F%3Fq%3D1%26r%3D2*Trees%20%26%20%3Cb%3E***");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->status, 200);
     EXPECT_EQ(list("03"), "");
@@ -90,7 +91,8 @@ TEST_F(ExchangeServer, AnAddressIsKeptOncePerCategory)
 {
     ASSERT_TRUE(server.start());
     for (const char *category : {"01", "01", "02"})
-        ASSERT_EQ(get(std::string("/") + category + "/script.php?parameter=http%3A%2F%2Fa.example%2F*x***")->status, 200);
+        ASSERT_EQ(get(std::string("/") + category + "/script.php?parameter=http%3A%2F%2Fa.example%2F*x***")->status,
+                  200);
     EXPECT_EQ(server.pending().size(), 2);
 }
 
@@ -101,22 +103,22 @@ TEST_F(ExchangeServer, NoticesAreAppendedToTheOperatorsLogOneLineEach)
     ASSERT_EQ(get("/admin/script.php?parameter=second")->status, 200);
     const QStringList lines = server.notices();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("\t127.0.0.1\t<b>Abuse</b>\\x0a\\x1b[2J"))) << qPrintable(lines.at(0));
+    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("\t127.0.0.1\t<b>Abuse</b>\\x0a\\x1b[2J")))
+        << qPrintable(lines.at(0));
     EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("\tsecond")));
 }
 
 TEST(ExchangeServerCommandLine, UsageErrorsEndWithStatusTwo)
 {
-    const QStringList wrong[] = {{},
-                                 {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:1")},
-                                 {QStringLiteral("--data")},
-                                 {QStringLiteral("--data"), QStringLiteral("d"), QStringLiteral("--listen"),
-                                  QStringLiteral("nowhere")},
-                                 {QStringLiteral("--data"), QStringLiteral("d"), QStringLiteral("--approve"),
-                                  QStringLiteral("x")},
-                                 {QStringLiteral("--data"), QStringLiteral("d"), QStringLiteral("--pending"),
-                                  QStringLiteral("--remove"), QStringLiteral("1")},
-                                 {QStringLiteral("--data"), QStringLiteral("d"), QStringLiteral("--port")}};
+    const QStringList wrong[] = {
+        {},
+        {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:1")},
+        {QStringLiteral("--data")},
+        {QStringLiteral("--data"), QStringLiteral("d"), QStringLiteral("--listen"), QStringLiteral("nowhere")},
+        {QStringLiteral("--data"), QStringLiteral("d"), QStringLiteral("--approve"), QStringLiteral("x")},
+        {QStringLiteral("--data"), QStringLiteral("d"), QStringLiteral("--pending"), QStringLiteral("--remove"),
+         QStringLiteral("1")},
+        {QStringLiteral("--data"), QStringLiteral("d"), QStringLiteral("--port")}};
     for (const QStringList &arguments : wrong) {
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         QProcess process;

@@ -54,10 +54,12 @@ TEST_F(ExchangeRequests, ASubmissionTravelsPercentEncodedAndArrivesAsTyped)
 {
     web.page(QStringLiteral("/ex/03/script.php"), "ok");
     const QString address = QStringLiteral("http://a.example/?q=1&r=2+3#top<script>");
-    const QString parameter = sentParameter(SubmissionAddress(QStringLiteral("03"), address, QStringLiteral("Schöne Bäume")));
+    const QString parameter =
+        sentParameter(SubmissionAddress(QStringLiteral("03"), address, QStringLiteral("Schöne Bäume")));
     EXPECT_EQ(parameter, address + QStringLiteral("*Schöne Bäume***"));
-    EXPECT_EQ(target, QStringLiteral("/ex/03/script.php?parameter=http%3A%2F%2Fa.example%2F%3Fq%3D1%26r%3D2%2B3%23top%3C"
-                                     "script%3E%2ASch%C3%B6ne%20B%C3%A4ume%2A%2A%2A"));
+    EXPECT_EQ(target,
+              QStringLiteral("/ex/03/script.php?parameter=http%3A%2F%2Fa.example%2F%3Fq%3D1%26r%3D2%2B3%23top%3C"
+                             "script%3E%2ASch%C3%B6ne%20B%C3%A4ume%2A%2A%2A"));
 }
 
 TEST_F(ExchangeRequests, NoticesCarryTheTextsHtmlEscaped)
@@ -70,17 +72,19 @@ TEST_F(ExchangeRequests, NoticesCarryTheTextsHtmlEscaped)
     const QString address = QStringLiteral("http://a.example/?a=1&b=2\"><script>x</script>");
     const QString shown = QStringLiteral("http://a.example/?a=1&amp;b=2&quot;&gt;&lt;script&gt;x&lt;/script&gt;");
 
-    EXPECT_EQ(sentParameter(ReportNoticeAddress(QStringLiteral("03"), address, when)),
-              QStringLiteral("<br><br><b><u>Abuse-Meldung</u></b>:<br><b>Kategorie</b>: 03<br><b>Adresse</b>: <a href=\"") +
-                  shown + QStringLiteral("\" target=_blank>") + shown + QStringLiteral("</a><br><b>Datum</b>: ") + date +
-                  QStringLiteral("<br><b>Uhrzeit</b>: ") + time);
+    EXPECT_EQ(
+        sentParameter(ReportNoticeAddress(QStringLiteral("03"), address, when)),
+        QStringLiteral("<br><br><b><u>Abuse-Meldung</u></b>:<br><b>Kategorie</b>: 03<br><b>Adresse</b>: <a href=\"") +
+            shown + QStringLiteral("\" target=_blank>") + shown + QStringLiteral("</a><br><b>Datum</b>: ") + date +
+            QStringLiteral("<br><b>Uhrzeit</b>: ") + time);
     EXPECT_TRUE(target.startsWith(QStringLiteral("/ex/admin/script.php?parameter=%3Cbr%3E")));
 
-    EXPECT_EQ(sentParameter(SubmissionNoticeAddress(QStringLiteral("11"), address, QStringLiteral("A <b>"), when)),
-              QStringLiteral("<br><br><b><u>Neueintrag</u></b>:<br><b>Kategorie</b>: 11<br><b>Adresse</b>: <a href=\"") +
-                  shown + QStringLiteral("\" target=_blank>") + shown +
-                  QStringLiteral("</a><br><b>Beschreibung</b>: A &lt;b&gt;<br><b>Benutzername</b>: <br><b>Datum</b>: ") +
-                  date + QStringLiteral("<br><b>Uhrzeit</b>: ") + time);
+    EXPECT_EQ(
+        sentParameter(SubmissionNoticeAddress(QStringLiteral("11"), address, QStringLiteral("A <b>"), when)),
+        QStringLiteral("<br><br><b><u>Neueintrag</u></b>:<br><b>Kategorie</b>: 11<br><b>Adresse</b>: <a href=\"") +
+            shown + QStringLiteral("\" target=_blank>") + shown +
+            QStringLiteral("</a><br><b>Beschreibung</b>: A &lt;b&gt;<br><b>Benutzername</b>: <br><b>Datum</b>: ") +
+            date + QStringLiteral("<br><b>Uhrzeit</b>: ") + time);
 }
 
 TEST_F(ExchangeRequests, ASilentServerReleasesTheRequestAfterTheTimeLimit)

@@ -1,4 +1,7 @@
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QPointer>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,8 +143,8 @@ TEST_F(ExchangeWindow, ListFilesGiveAtMostSixDistinctRowsNeverTheTextAfterTheLas
     const struct {
         const char *what;
         QByteArray body;
-        int rows;        // rows every draw shows; -1: at most three
-        QString never;   // a row no draw may show
+        int rows;      // rows every draw shows; -1: at most three
+        QString never; // a row no draw may show
     } cases[] = {
         {"seven lines and a final line feed", seven, 6, QString()},
         {"no final line feed", seven.chopped(1), 6, QStringLiteral("http://site7.example/")},
@@ -245,9 +248,10 @@ TEST_F(ExchangeWindow, ASubmissionSendsTheEntryAndTheNoticeEncoded)
     const QList<HttpFixture::Received> sent = web.received();
     ASSERT_EQ(sent.size(), 2);
     EXPECT_EQ(sent.at(0).target, QStringLiteral("/ex1/08/script.php?parameter=http%3A%2F%2Fa.example%2F%3Fq%3D1%26r%3D2"
-                                                 "%23top%3Cscript%3E%2ASch%C3%B6ne%20B%C3%A4ume%20Mehr%2A%2A%2A"));
+                                                "%23top%3Cscript%3E%2ASch%C3%B6ne%20B%C3%A4ume%20Mehr%2A%2A%2A"));
     EXPECT_TRUE(sent.at(1).target.startsWith(QStringLiteral("/ex1/admin/script.php?parameter=%3Cbr%3E%3Cbr%3E")));
-    EXPECT_TRUE(sent.at(1).target.contains(QStringLiteral("%3C%2Fa%3E%3Cbr%3E%3Cb%3EBeschreibung%3C%2Fb%3E%3A%20Sch%C3%B6ne%20B%C3%A4ume%20Mehr")));
+    EXPECT_TRUE(sent.at(1).target.contains(
+        QStringLiteral("%3C%2Fa%3E%3Cbr%3E%3Cb%3EBeschreibung%3C%2Fb%3E%3A%20Sch%C3%B6ne%20B%C3%A4ume%20Mehr")));
     EXPECT_EQ(c().txtSubmitURL->text(), QLatin1String(SubmitURLStart));
     EXPECT_EQ(c().txtSubmitURLDesc->toPlainText(), QString());
     EXPECT_TRUE(window->isEnabled());
@@ -338,8 +342,7 @@ TEST_F(ExchangeWindow, WorksWithTheReferenceServer)
     c().txtSubmitURLDesc->setPlainText(QStringLiteral("Bäume & Sträucher"));
     messages.answers.enqueue(MsgAnswer::Yes);
     c().cmdSubmit->click();
-    EXPECT_EQ(server.pending(),
-              QStringList{QStringLiteral("1\t08\thttp://a.example/?x=1&y=<2>\tBäume  Sträucher")});
+    EXPECT_EQ(server.pending(), QStringList{QStringLiteral("1\t08\thttp://a.example/?x=1&y=<2>\tBäume  Sträucher")});
 
     HttpTransfer inet(HttpTransfer::Purpose::Exchange);
     for (int i = 1; i <= 7; ++i)
@@ -353,6 +356,9 @@ TEST_F(ExchangeWindow, WorksWithTheReferenceServer)
     c().cmdApply->click();
     EXPECT_EQ(view.texts.value(Control::txtURL), shown.at(5));
     EXPECT_TRUE(server.notices().first().contains(QStringLiteral("Neueintrag")));
+    // The window's connection ends before the server does, which would otherwise wait for it.
+    delete window;
+    window = nullptr;
 }
 } // namespace
 

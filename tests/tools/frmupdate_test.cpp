@@ -47,7 +47,10 @@ protected:
         window->activate();
     }
 
-    QString label(int index) const { return window->findChild<QLabel *>(QStringLiteral("lblUpdate(%1)").arg(index))->text(); }
+    QString label(int index) const
+    {
+        return window->findChild<QLabel *>(QStringLiteral("lblUpdate(%1)").arg(index))->text();
+    }
     QPushButton *button(const char *name) const { return window->findChild<QPushButton *>(QLatin1String(name)); }
 
     TestAppDir app;

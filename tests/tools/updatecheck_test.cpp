@@ -30,8 +30,7 @@ protected:
                {167, QStringLiteral("#167 ACTVERSION")},
                {168, QStringLiteral("#168NEWLINEfailed")}}),
           engine(&view)
-    {
-    }
+    {}
     ~UpdateTest() override { Key::UpdateSite.remove(); }
 
     // Points setting UpdateSite at site n of the test server. The first route of a path answers, so
@@ -81,7 +80,9 @@ protected:
 TEST_F(UpdateTest, TheVersionFileIsComparedWithoutItsLineBreak)
 {
     const QString running = RunningVersion();
-    ASSERT_EQ(running, QStringLiteral("%1.%2.%3").arg(VANTREL_VERSION_MAJOR).arg(VANTREL_VERSION_MINOR).arg(VANTREL_VERSION_PATCH));
+    ASSERT_EQ(
+        running,
+        QStringLiteral("%1.%2.%3").arg(VANTREL_VERSION_MAJOR).arg(VANTREL_VERSION_MINOR).arg(VANTREL_VERSION_PATCH));
     const struct {
         QByteArray body;
         UpdateCheck result;
@@ -92,7 +93,8 @@ TEST_F(UpdateTest, TheVersionFileIsComparedWithoutItsLineBreak)
         {"  " + running.toUtf8() + " \n", UpdateCheck::Current, QStringLiteral("#167 ") + running},
         {"1.9.9\n", UpdateCheck::Offered, QStringLiteral("#165\r\n") + running + QStringLiteral(" 1.9.9")},
         {"2.1\n", UpdateCheck::Offered, QStringLiteral("#165\r\n") + running + QStringLiteral(" 2.1")},
-        {running.toUtf8() + ".1", UpdateCheck::Offered, QStringLiteral("#165\r\n") + running + u' ' + running + QStringLiteral(".1")},
+        {running.toUtf8() + ".1", UpdateCheck::Offered,
+         QStringLiteral("#165\r\n") + running + u' ' + running + QStringLiteral(".1")},
         {"\r\n", UpdateCheck::Failed, QStringLiteral("#168\r\nfailed")},
     };
     int n = 0;
