@@ -85,6 +85,10 @@ void createFindPage(ExchangeControls &c, QWidget *page)
     c.lblExchange[1] = makeLabel(page, 1, QStringLiteral("Gefundene Adressen:"));
     c.lstExchange = make<QListWidget>(page, QStringLiteral("lstExchange"));
     c.lstExchange->setEnabled(false);
+    // Six rows fit the list's height.
+    QFont small = c.lstExchange->font();
+    small.setPixelSize(11);
+    c.lstExchange->setFont(small);
     c.fraURLDetails = make<QGroupBox>(page, QStringLiteral("fraURLDetails"));
     c.fraURLDetails->setTitle(QStringLiteral("Details"));
     c.lblURL = makeLink(c.fraURLDetails);
