@@ -49,6 +49,9 @@ public slots:
     void open(const QUrl &url) { opened.append(url.toString()); }
 };
 
+// Lines without an address: a list longer than six lines is drawn until every address is shown.
+const QByteArray Padding = "*\n*\n*\n*\n*\n";
+
 // The exchange window on its own, over an engine with a recording front end; the exchange on the
 // test server below "/ex<n>/", category "#58" (number "08") chosen.
 class ExchangeWindow : public ::testing::Test
@@ -123,6 +126,9 @@ TEST_F(ExchangeWindow, OpensWithItsTextsAndTheFirstCategory)
     EXPECT_FALSE(c().lstExchange->isEnabled());
     EXPECT_FALSE(c().cmdApply->isEnabled());
     EXPECT_FALSE(c().fraExchange[1]->isEnabled());
+    // The look gives the address box of the inactive tab the background of an enabled box.
+    EXPECT_TRUE(c().txtSubmitURL->styleSheet().contains(
+        c().txtSubmitURL->palette().color(QPalette::Active, QPalette::Base).name()));
     c().tabExchange->setCurrentIndex(1);
     EXPECT_TRUE(c().fraExchange[1]->isEnabled());
     EXPECT_FALSE(c().fraExchange[0]->isEnabled());
@@ -191,11 +197,13 @@ TEST_F(ExchangeWindow, AFailingListShowsTheNoteAlone)
 
 TEST_F(ExchangeWindow, AClickShowsTheDetailsAndTheAddressIsTakenOnlyWhileNothingRuns)
 {
-    ASSERT_EQ(find(1, "http://one.example/*First\n*\nhttp://two.example/*Second & <b>\n*\n").size(), 2);
+    ASSERT_EQ(find(1, "http://one.example/*First\nhttp://two.example/*Second & <b>\n" + Padding).size(), 2);
     const int two = rows().indexOf(QStringLiteral("http://two.example/"));
     select(two);
     EXPECT_EQ(c().lblURL->text(), QStringLiteral("http://two.example/"));
     EXPECT_EQ(c().lblURLDescription->text(), QStringLiteral("Second & <b>"));
+    // What the rule that enables cmdApply after a run reads, without knowing this window's class.
+    EXPECT_TRUE(window->property("hasEntries").toBool());
 
     engine.flags.IsDownloading = true;
     doubleClick(two);
@@ -213,7 +221,7 @@ TEST_F(ExchangeWindow, AClickShowsTheDetailsAndTheAddressIsTakenOnlyWhileNothing
 TEST_F(ExchangeWindow, OnlyWebAddressesAreOpenedOrTaken)
 {
     OpenedAddresses desktop;
-    ASSERT_EQ(find(1, "javascript:alert(1)*Bad\nhttp://good.example/*Good\nfile:///etc/passwd*Bad\n*\n").size(), 3);
+    ASSERT_EQ(find(1, "javascript:alert(1)*Bad\nhttp://good.example/*Good\nfile:///etc/passwd*Bad\n" + Padding).size(), 3);
     for (const char *bad : {"javascript:alert(1)", "file:///etc/passwd"}) {
         select(int(rows().indexOf(QLatin1String(bad))));
         EXPECT_EQ(c().lblURL->text(), QLatin1String(bad));
@@ -287,7 +295,7 @@ TEST_F(ExchangeWindow, TheDescriptionTakesEightyCharacters)
 TEST_F(ExchangeWindow, AReportAsksSendsTheNoticeAndThanks)
 {
     const QString base = useBase(1);
-    web.page(base + QStringLiteral("08/sites.dat"), "http://bad.example/?a&b*x\n\n");
+    web.page(base + QStringLiteral("08/sites.dat"), "http://bad.example/?a&b*x\n" + Padding);
     web.page(base + QStringLiteral("admin/script.php"), "ok");
     findAgain();
     messages.answers.enqueue(MsgAnswer::No);
