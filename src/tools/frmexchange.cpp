@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -313,6 +314,15 @@ void FrmExchange::closeEvent(QCloseEvent *event)
     m_closed = true;
     m_engine.flags.ExchangeOpen = false;
     event->accept();
+}
+
+// cmdClose is the window's cancel button.
+void FrmExchange::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && m_c.cmdClose->isEnabled())
+        m_c.cmdClose->click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 bool FrmExchange::eventFilter(QObject *watched, QEvent *event)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "server_entry.h"
+#include "server_options.h"
 
 namespace {
 using exchange::Site;
@@ -68,5 +69,22 @@ TEST(ExchangeServerEntry, NoticesBecomeOneHarmlessLogLine)
     EXPECT_FALSE(exchange::NoticeLogText(""));
     EXPECT_FALSE(exchange::NoticeLogText(std::string(exchange::MaxNoticeBytes + 1, 'x')));
     EXPECT_FALSE(exchange::NoticeLogText("\xff"));
+}
+TEST(ExchangeServerOptions, ItServesOnLoopbackUnlessToldOtherwise)
+{
+    std::string error;
+    char program[] = "vantrel-exchange-server", data[] = "--data", dir[] = "d", listen[] = "--listen",
+         address[] = "[::1]:0";
+    char *plain[] = {program, data, dir};
+    const std::optional<exchange::ServerOptions> served = exchange::ParseServerOptions(3, plain, error);
+    ASSERT_TRUE(served) << error;
+    EXPECT_EQ(served->action, exchange::ServerOptions::Action::Serve);
+    EXPECT_EQ(served->host, "127.0.0.1");
+    EXPECT_EQ(served->port, 8080);
+    char *elsewhere[] = {program, data, dir, listen, address};
+    const std::optional<exchange::ServerOptions> told = exchange::ParseServerOptions(5, elsewhere, error);
+    ASSERT_TRUE(told) << error;
+    EXPECT_EQ(told->host, "::1");
+    EXPECT_EQ(told->port, 0);
 }
 } // namespace

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -136,6 +137,9 @@ TEST_F(ExchangeWindow, OpensWithItsTextsAndTheFirstCategory)
     c().cboExchange->setCurrentIndex(4);
     window->activate();
     EXPECT_EQ(c().cboExchange->currentIndex(), 4);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << "cmdClose is the cancel button";
+    EXPECT_FALSE(engine.flags.ExchangeOpen);
 }
 
 TEST_F(ExchangeWindow, ListFilesGiveAtMostSixDistinctRowsNeverTheTextAfterTheLastLineFeed)
@@ -221,7 +225,8 @@ TEST_F(ExchangeWindow, AClickShowsTheDetailsAndTheAddressIsTakenOnlyWhileNothing
 TEST_F(ExchangeWindow, OnlyWebAddressesAreOpenedOrTaken)
 {
     OpenedAddresses desktop;
-    ASSERT_EQ(find(1, "javascript:alert(1)*Bad\nhttp://good.example/*Good\nfile:///etc/passwd*Bad\n" + Padding).size(), 3);
+    ASSERT_EQ(find(1, "javascript:alert(1)*Bad\nhttp://good.example/*Good\nfile:///etc/passwd*Bad\n" + Padding).size(),
+              3);
     for (const char *bad : {"javascript:alert(1)", "file:///etc/passwd"}) {
         select(int(rows().indexOf(QLatin1String(bad))));
         EXPECT_EQ(c().lblURL->text(), QLatin1String(bad));
