@@ -59,7 +59,8 @@ bool awaitTransfer(Engine &engine, const QString &address)
     WaitFor([&] { return (!flags.TransferPending && !dl.StillExecuting()) || !flags.IsDownloading || dl.failed(); },
             Limits::ResponseWaitMs);
     QObject::disconnect(onState);
-    const bool arrived = !flags.TransferPending && flags.IsDownloading && !dl.failed();
+    // An error page is never the installer.
+    const bool arrived = !flags.TransferPending && flags.IsDownloading && !dl.failed() && dl.statusCode() < 400;
     flags.TransferPending = false;
     return arrived;
 }
