@@ -34,4 +34,8 @@ inline constexpr char SettingsApp[] = "Vantrel2";
 inline constexpr int VersionMajor = VANTREL_VERSION_MAJOR;
 inline constexpr int VersionMinor = VANTREL_VERSION_MINOR;
 inline constexpr int VersionRevision = VANTREL_VERSION_PATCH;
+// The site exchange's server and the product site with the update files, unless settings
+// ExchangeBase and UpdateSite name others.
+inline constexpr char ExchangeBase[] = "https://exchange.example.com/";
+inline constexpr char UpdateSite[] = "https://www.example.com";
 } // namespace Product

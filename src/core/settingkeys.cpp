@@ -124,6 +124,9 @@ const S WildcardFrom{Section::Tools, "WildcardFrom", "0"};
 const S WildcardTo{Section::Tools, "WildcardTo", "9"};
 const S UsedGUID_MenuBar{Section::IEReg, "UsedGUID_MenuBar", "anykey"};
 const S UsedGUID_ToolBar{Section::IEReg, "UsedGUID_ToolBar", "anykey"};
+// Not written by the program: for a self-hosted exchange or another product site.
+const S ExchangeBase{Section::Settings, "ExchangeBase", Product::ExchangeBase};
+const S UpdateSite{Section::Settings, "UpdateSite", Product::UpdateSite};
 
 namespace {
 const S Formats[6] = {
@@ -142,7 +145,7 @@ const S *const All[] = {&InstalledTo, &OutputDir, &ViewerDir, &BG, &View, &Mode,
                         &Formats[0], &Formats[1], &Formats[2], &Formats[3], &Formats[4], &Formats[5], &Filter,
                         &scrFilterH, &scrFilterW, &scrFilterMin, &scrFilterMax, &FilterKeywords, &PopUpKiller,
                         &Logfile, &WildcardFormat, &WildcardFrom, &WildcardTo, &UsedGUID_MenuBar,
-                        &UsedGUID_ToolBar, &ModernPages};
+                        &UsedGUID_ToolBar, &ModernPages, &ExchangeBase, &UpdateSite};
 } // namespace
 
 const SettingKey *SupportedFormats(int profile)

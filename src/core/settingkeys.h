@@ -31,7 +31,7 @@ extern const SettingKey InstalledTo, OutputDir, ViewerDir, BG, View, Mode, Langu
     ServerOnly, LevelOnly, DirectDownload, chkPreview, chkClearList, scrLevel, RunWizard, Notify, NotifyAfterScan,
     Quit0, Quit1, CreateNewDir, CreateNewSubDir, ResetBar, DontFingerFiles, SameName, FileFormatProfile, Filter,
     scrFilterH, scrFilterW, scrFilterMin, scrFilterMax, FilterKeywords, PopUpKiller, Logfile, WildcardFormat,
-    WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar, ModernPages;
+    WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar, ModernPages, ExchangeBase, UpdateSite;
 // The extension list of profile 0 to 5; nullptr for any other number.
 const SettingKey *SupportedFormats(int profile);
 // Every key of the table, for tools that walk them all.

@@ -82,6 +82,7 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_help, &QAction::triggered, this,
             [] { openFile(ApplicationDirectory() + QLatin1String("/help/index.html")); });
     connectToolsMenu();
+    ConnectToolWindows(*this);
 }
 
 void MainWindow::connectToolsMenu()

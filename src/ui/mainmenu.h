@@ -27,3 +27,9 @@ MainMenu CreateMainMenu(QMainWindow *window);
 
 // Entry i of the language menu, created when it does not exist yet.
 QAction *LanguageEntry(MainMenu &menu, int index);
+
+class MainWindow;
+
+// Connects the entries that open the tool windows: the site exchange (ml_FindPictures) beside the
+// main window, the update check (ml_CheckForNewVersion) modally over it.
+void ConnectToolWindows(MainWindow &window);
