@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,7 +10,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 #include <algorithm>
 
 #include "core/appdir.h"
@@ -23,6 +21,7 @@
 #include "engine/engine.h"
 #include "engine/logfile.h"
 #include "lists/foundlistops.h"
+#include "platform/shell.h"
 #include "scan/scandriver.h"
 #include "ui/foundlistview.h"
 #include "ui/languagetexts.h"
@@ -33,11 +32,6 @@ namespace {
 void saveOnToggle(QCheckBox *box, const SettingKey &key)
 {
     QObject::connect(box, &QCheckBox::toggled, box, [&key](bool on) { key.save(on ? 1 : 0); });
-}
-
-void openFile(const QString &path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 } // namespace
 
@@ -80,7 +74,7 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_ModeAdvanced, &QAction::triggered, this, [this] { modeChosen(QStringLiteral("Advanced")); });
     connect(m_menu.ml_LanguageMain, &QMenu::triggered, this, &MainWindow::languageChosen);
     connect(m_menu.ml_help, &QAction::triggered, this,
-            [] { openFile(ApplicationDirectory() + QLatin1String("/help/index.html")); });
+            [] { OpenDocument(ApplicationDirectory() + QLatin1String("/help/index.html")); });
     connectToolsMenu();
 }
 
@@ -97,7 +91,7 @@ void MainWindow::connectToolsMenu()
     });
     connect(m_menu.ml_ShowLogfile, &QAction::triggered, this, [] {
         if (QFile::exists(LogFilePath()))
-            openFile(LogFilePath());
+            OpenDocument(LogFilePath());
     });
 }
 
