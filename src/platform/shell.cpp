@@ -13,7 +13,9 @@ void OpenDocument(const QString &target)
 void OpenMailMessage(const QString &address, const QString &subject, const QString &body)
 {
     // Encoded, so that a "&" or "?" in the subject or body cannot end its field early.
-    const auto encoded = [](const QString &text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); };
+    const auto encoded = [](const QString &text) {
+        return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    };
     Dialogs().openDocument(QLatin1String("mailto:") + address + QLatin1String("?Subject=") + encoded(subject) +
                            QLatin1String("&Body=") + encoded(body));
 }

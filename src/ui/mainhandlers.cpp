@@ -23,6 +23,7 @@
 #include "lists/foundlistops.h"
 #include "platform/shell.h"
 #include "scan/scandriver.h"
+#include "ui/configdialog.h"
 #include "ui/foundlistview.h"
 #include "ui/languagetexts.h"
 #include "ui/mainlayout.h"
@@ -73,6 +74,7 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_ModeEasy, &QAction::triggered, this, [this] { modeChosen(QStringLiteral("Easy")); });
     connect(m_menu.ml_ModeAdvanced, &QAction::triggered, this, [this] { modeChosen(QStringLiteral("Advanced")); });
     connect(m_menu.ml_LanguageMain, &QMenu::triggered, this, &MainWindow::languageChosen);
+    connect(m_menu.ml_config, &QAction::triggered, this, [this] { ShowConfigDialog(*this); });
     connect(m_menu.ml_help, &QAction::triggered, this,
             [] { OpenDocument(ApplicationDirectory() + QLatin1String("/help/index.html")); });
     connectToolsMenu();

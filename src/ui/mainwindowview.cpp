@@ -12,6 +12,7 @@
 
 #include "download/preview.h"
 #include "platform/shell.h"
+#include "ui/configdialog.h"
 #include "ui/mainlayout.h"
 #include "ui/mainwindow.h"
 #include "ui/objecttext.h"
@@ -197,6 +198,11 @@ void MainWindowView::setPreviewBoxWhite(bool white)
 void MainWindowView::openDirectory(const QString &directory)
 {
     OpenDocument(directory);
+}
+
+void MainWindowView::showSettingsDialog()
+{
+    ShowConfigDialog(m_window);
 }
 
 void MainWindowView::quit()

@@ -53,7 +53,7 @@ TEST_F(FileDialogTest, EveryOptionAddsItsOwnBit)
         &clsGSFileDialog::Flag_NoNetWorkButton,  &clsGSFileDialog::Flag_NoLongNames,
         &clsGSFileDialog::Flag_Explorer,         &clsGSFileDialog::Flag_NoDereferenceLinks,
         &clsGSFileDialog::Flag_LongNames};
-    const quint32 bits[] = {0x1,    0x2,    0x4,    0x8,     0x10,    0x100,    0x200,    0x800,   0x1000,
+    const quint32 bits[] = {0x1,    0x2,    0x4,    0x8,     0x10,    0x100,   0x200,    0x800,   0x1000,
                             0x2000, 0x4000, 0x8000, 0x20000, 0x40000, 0x80000, 0x100000, 0x200000};
     quint32 all = 0;
     for (size_t i = 0; i < std::size(flags); ++i) {

@@ -45,8 +45,8 @@ TEST(FolderDialog, ValidFolderIsAPrefixComparedWithoutCase)
         const char *path, *valid;
         bool ok;
     } cases[] = {
-        {"/home/u/Bilder", "", true},     {"/home/u/Bilder", "/home/u", true}, {"/HOME/U/x", "/home/u", true},
-        {"/home/u", "/home/u", true},     {"/home/v", "/home/u", false},       {"/tmp", "/home", false},
+        {"/home/u/Bilder", "", true}, {"/home/u/Bilder", "/home/u", true}, {"/HOME/U/x", "/home/u", true},
+        {"/home/u", "/home/u", true}, {"/home/v", "/home/u", false},       {"/tmp", "/home", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.path) + " in " + c.valid);
