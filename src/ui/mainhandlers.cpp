@@ -26,6 +26,7 @@
 #include "ui/configdialog.h"
 #include "ui/foundlistview.h"
 #include "ui/languagetexts.h"
+#include "ui/listcommands.h"
 #include "ui/mainlayout.h"
 #include "ui/mainwindow.h"
 
@@ -75,6 +76,9 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_ModeAdvanced, &QAction::triggered, this, [this] { modeChosen(QStringLiteral("Advanced")); });
     connect(m_menu.ml_LanguageMain, &QMenu::triggered, this, &MainWindow::languageChosen);
     connect(m_menu.ml_config, &QAction::triggered, this, [this] { ShowConfigDialog(*this); });
+    connect(m_menu.ml_SaveList, &QAction::triggered, this, [this] { SaveListClicked(*this); });
+    connect(m_menu.ml_LoadList, &QAction::triggered, this, [this] { LoadListClicked(*this); });
+    connect(m_menu.ml_ImportTxt, &QAction::triggered, this, [this] { ImportTxtClicked(*this); });
     connect(m_menu.ml_help, &QAction::triggered, this,
             [] { OpenDocument(ApplicationDirectory() + QLatin1String("/help/index.html")); });
     connectToolsMenu();
