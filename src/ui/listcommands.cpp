@@ -10,8 +10,12 @@
 #include "engine/engine.h"
 #include "lists/addressimport.h"
 #include "lists/downloadlistfile.h"
+#include "lists/importfavwindow.h"
 #include "platform/filedialog.h"
+#include "ui/languagetexts.h"
 #include "ui/mainwindow.h"
+#include "ui/modalwindow.h"
+#include "ui/viewstyle.h"
 
 namespace {
 constexpr int LoadListText = 162;
@@ -101,4 +105,22 @@ void ImportTxtClicked(MainWindow &window)
     if (path.isEmpty() || !ReadTextFile(path, &text))
         return;
     window.engine().view().setText(Control::txtURL, ImportedAddressText(text));
+}
+
+void ImportFavClicked(MainWindow &window)
+{
+    ImportFavWindow favourites(window.engine(), &window);
+    RegisterLanguageTexts(QStringLiteral("frmImportFav"), &favourites,
+                          [&favourites](bool) { favourites.applyTexts(); });
+    const auto activate = [] {
+        if (!ApplyLanguageTexts(QStringLiteral("frmImportFav"), false))
+            return false;
+        ApplyViewStyle();
+        return true;
+    };
+    QObject::connect(&favourites, &ImportFavWindow::activated, &favourites, activate);
+    if (!activate())
+        return;
+    favourites.fillFavourites();
+    ShowModal(favourites);
 }

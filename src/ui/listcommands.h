@@ -11,3 +11,5 @@ void SaveListClicked(MainWindow &window);
 void LoadListClicked(MainWindow &window);
 // ml_ImportTxt: fills the address box with the lines of a text file, joined by ";".
 void ImportTxtClicked(MainWindow &window);
+// ml_ImportFav: shows frmImportFav modally over the main window.
+void ImportFavClicked(MainWindow &window);

@@ -79,6 +79,7 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_SaveList, &QAction::triggered, this, [this] { SaveListClicked(*this); });
     connect(m_menu.ml_LoadList, &QAction::triggered, this, [this] { LoadListClicked(*this); });
     connect(m_menu.ml_ImportTxt, &QAction::triggered, this, [this] { ImportTxtClicked(*this); });
+    connect(m_menu.ml_ImportFav, &QAction::triggered, this, [this] { ImportFavClicked(*this); });
     connect(m_menu.ml_help, &QAction::triggered, this,
             [] { OpenDocument(ApplicationDirectory() + QLatin1String("/help/index.html")); });
     connectToolsMenu();

@@ -16,6 +16,7 @@
 #include "scan/scandriver.h"
 #include "support/fixturesite.h"
 #include "support/qtprinters.h"
+#include "support/scriptedwindows.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -190,5 +191,16 @@ TEST_F(ListCommands, AScansListLoadedInAFreshStartDownloadsTheSameFiles)
             }
     // The program's kept-alive connections go before the servers stop, which would wait for them.
     program.reset();
+}
+
+TEST_F(ListCommands, TheFavouritesEntryShowsTheFavouritesWindowModally)
+{
+    ASSERT_TRUE(start());
+    ScriptedWindows windows;
+    QString caption;
+    windows.scripts.enqueue([&caption](QDialog &d) { caption = d.windowTitle(); });
+    trigger("ml_ImportFav");
+    EXPECT_EQ(windows.shown, QStringList{QStringLiteral("frmImportFav")});
+    EXPECT_EQ(caption, QStringLiteral("Deutsch-176"));
 }
 } // namespace
