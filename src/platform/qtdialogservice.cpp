@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -26,6 +28,17 @@ void centreOnScreen(QWidget *window)
     QRect r = window->frameGeometry();
     r.moveCenter(screen->geometry().center());
     window->move(r.topLeft());
+}
+
+// The detail columns (size, type, date) show their whole texts; the name column takes the rest.
+void showWholeColumns(QFileDialog &dialog)
+{
+    for (QTreeView *view : dialog.findChildren<QTreeView *>()) {
+        QHeaderView *header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
 }
 
 // "Textdateien (*.txt)" with pattern "*.txt" stays as it is; a description without its pattern
@@ -72,6 +85,7 @@ public:
         setOption(QFileDialog::ShowDirsOnly);
         setOption(QFileDialog::ReadOnly, !r.newFolders);
         setFileMode(QFileDialog::Directory);
+        showWholeColumns(*this);
         if (!r.defaultPath.isEmpty())
             setDirectory(r.defaultPath);
     }
@@ -110,6 +124,7 @@ FileDialogAnswer QtDialogService::showFileDialog(const FileDialogRequest &r)
     setFilters(dialog, r);
     if (!r.fileName.isEmpty())
         dialog.selectFile(r.fileName);
+    showWholeColumns(dialog);
     centreOnScreen(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};

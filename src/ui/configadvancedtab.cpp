@@ -59,8 +59,8 @@ FilterControls filterRow(QWidget *box, const FilterDesign &d)
     f.bar->setSingleStep(d.step);
     f.bar->setPageStep(50);
     f.bar->setFixedHeight(f.box->sizeHint().height());
-    for (QWidget *w : std::initializer_list<QWidget *>{f.label, f.box, f.bar})
-        w->setEnabled(false);
+    f.box->setEnabled(false);
+    f.bar->setEnabled(false);
     return f;
 }
 
@@ -84,8 +84,8 @@ void filterFrame(ConfigControls &c, QWidget *page)
     c.lblKeywords = MakeNamed<QLabel>(box, IndexedName("lblFilter", 2));
     c.txtFilter = MakeNamed<QLineEdit>(box, QStringLiteral("txtFilter"));
     c.lblTip = MakeNamed<LinkLabel>(box, QStringLiteral("lblTip"));
-    for (QWidget *w : std::initializer_list<QWidget *>{c.lblKeywords, c.txtFilter, c.lblTip})
-        w->setEnabled(false);
+    c.txtFilter->setEnabled(false);
+    c.lblTip->setEnabled(false);
     layout->addWidget(c.lblKeywords, 3, 0, 1, 5);
     auto *keywords = new QHBoxLayout;
     keywords->addWidget(c.txtFilter);

@@ -65,8 +65,9 @@ template <typename W = QWidget> W *find(const char *window, const char *control)
 void giveLook(QWidget *w, bool threeD)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
-        // A style sheet replaces the palette, so it carries the box's own background along.
-        const QString background = edit->palette().color(QPalette::Base).name();
+        // A style sheet replaces the palette, so it carries the box's own background along: the
+        // active one, so that a box disabled at this moment does not keep the disabled grey.
+        const QString background = edit->palette().color(QPalette::Active, QPalette::Base).name();
         const QString flat = QStringLiteral("border: 1px solid #808080; padding: 1px;");
         edit->setStyleSheet(
             QStringLiteral("QLineEdit { background: %1; %2 }").arg(background, threeD ? QString() : flat));
