@@ -4,7 +4,7 @@ set -euo pipefail
 VANTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VANTREL_BUILD="${VANTREL_BUILD:-$VANTREL_ROOT/build}"
 
-PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins qt6-gtk-platformtheme
+PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins qt6-gtk-platformtheme libqt6sql6-sqlite
   libx11-dev libgl-dev libgumbo-dev libgtest-dev libgmock-dev libcpp-httplib-dev libsqlite3-dev xvfb xauth fonts-dejavu-core
   xdg-utils curl wget python3)
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/commandline.h"
+#include "platform/qtdialogservice.h"
 #include "ui/messageboxes.h"
 #include "ui/startup.h"
 
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     MessageBoxService messageBoxes;
+    QtDialogService dialogs;
     Program program;
     if (!program.Main(QCoreApplication::arguments()))
         return 0;

@@ -1,6 +1,9 @@
 #include "ui/mainbackground.h"
 
+#include <QLabel>
 #include <QPainter>
+
+#include "ui/mainwindow.h"
 
 MainBackground::MainBackground(QWidget *parent) : QWidget(parent)
 {}
@@ -25,4 +28,13 @@ void MainBackground::paintEvent(QPaintEvent *)
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(rect(), m_picture);
     }
+}
+
+void ShowBackgroundSetting(MainWindow &window, int bg)
+{
+    MainBackground *area = window.background();
+    if (bg == 0)
+        area->setKind(MainBackground::Kind::Picture, window.controls().picBG->pixmap());
+    else if (bg == 1 || bg == 2)
+        area->setKind(bg == 1 ? MainBackground::Kind::White : MainBackground::Kind::ButtonFace);
 }

@@ -5,6 +5,8 @@
 
 // The main window's client area: holds the controls and paints the background that setting BG
 // chooses behind them.
+class MainWindow;
+
 class MainBackground : public QWidget
 {
     Q_OBJECT
@@ -26,3 +28,7 @@ private:
     Kind m_kind = Kind::Designed;
     QPixmap m_picture;
 };
+
+// Shows setting BG's background in the main window: 0 the built-in picture, 1 white, 2 the
+// button-face colour; any other value leaves the window as it is.
+void ShowBackgroundSetting(MainWindow &window, int bg);

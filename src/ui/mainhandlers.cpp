@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,7 +10,6 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 #include <algorithm>
 
 #include "core/appdir.h"
@@ -23,9 +21,12 @@
 #include "engine/engine.h"
 #include "engine/logfile.h"
 #include "lists/foundlistops.h"
+#include "platform/shell.h"
 #include "scan/scandriver.h"
+#include "ui/configdialog.h"
 #include "ui/foundlistview.h"
 #include "ui/languagetexts.h"
+#include "ui/listcommands.h"
 #include "ui/mainlayout.h"
 #include "ui/mainwindow.h"
 
@@ -33,11 +34,6 @@ namespace {
 void saveOnToggle(QCheckBox *box, const SettingKey &key)
 {
     QObject::connect(box, &QCheckBox::toggled, box, [&key](bool on) { key.save(on ? 1 : 0); });
-}
-
-void openFile(const QString &path)
-{
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 } // namespace
 
@@ -79,8 +75,13 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_ModeEasy, &QAction::triggered, this, [this] { modeChosen(QStringLiteral("Easy")); });
     connect(m_menu.ml_ModeAdvanced, &QAction::triggered, this, [this] { modeChosen(QStringLiteral("Advanced")); });
     connect(m_menu.ml_LanguageMain, &QMenu::triggered, this, &MainWindow::languageChosen);
+    connect(m_menu.ml_config, &QAction::triggered, this, [this] { ShowConfigDialog(*this); });
+    connect(m_menu.ml_SaveList, &QAction::triggered, this, [this] { SaveListClicked(*this); });
+    connect(m_menu.ml_LoadList, &QAction::triggered, this, [this] { LoadListClicked(*this); });
+    connect(m_menu.ml_ImportTxt, &QAction::triggered, this, [this] { ImportTxtClicked(*this); });
+    connect(m_menu.ml_ImportFav, &QAction::triggered, this, [this] { ImportFavClicked(*this); });
     connect(m_menu.ml_help, &QAction::triggered, this,
-            [] { openFile(ApplicationDirectory() + QLatin1String("/help/index.html")); });
+            [] { OpenDocument(ApplicationDirectory() + QLatin1String("/help/index.html")); });
     connectToolsMenu();
     ConnectToolWindows(*this);
 }
@@ -98,7 +99,7 @@ void MainWindow::connectToolsMenu()
     });
     connect(m_menu.ml_ShowLogfile, &QAction::triggered, this, [] {
         if (QFile::exists(LogFilePath()))
-            openFile(LogFilePath());
+            OpenDocument(LogFilePath());
     });
 }
 

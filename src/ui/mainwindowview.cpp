@@ -3,16 +3,16 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QUrl>
 
 #include "download/preview.h"
+#include "platform/shell.h"
+#include "ui/configdialog.h"
 #include "ui/mainlayout.h"
 #include "ui/mainwindow.h"
 #include "ui/objecttext.h"
@@ -197,7 +197,12 @@ void MainWindowView::setPreviewBoxWhite(bool white)
 
 void MainWindowView::openDirectory(const QString &directory)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(directory));
+    OpenDocument(directory);
+}
+
+void MainWindowView::showSettingsDialog()
+{
+    ShowConfigDialog(m_window);
 }
 
 void MainWindowView::quit()

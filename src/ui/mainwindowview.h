@@ -26,6 +26,7 @@ public:
     void clearPreviewPicture() override;
     void setPreviewBoxWhite(bool white) override;
     void openDirectory(const QString &directory) override;
+    void showSettingsDialog() override;
     void quit() override;
 
 private:

@@ -95,12 +95,8 @@ void Program::LoadStartupSettings()
     const MainControls &c = m_window->controls();
     Key::InstalledTo.save(ApplicationDirectory());
     m_engine.OutputDir = Key::OutputDir.value();
-    if (const auto bg = storedNumber(Key::BG)) {
-        if (*bg == 0)
-            m_window->background()->setKind(MainBackground::Kind::Picture, c.picBG->pixmap());
-        else if (*bg == 1 || *bg == 2)
-            m_window->background()->setKind(*bg == 1 ? MainBackground::Kind::White : MainBackground::Kind::ButtonFace);
-    }
+    if (const auto bg = storedNumber(Key::BG))
+        ShowBackgroundSetting(*m_window, *bg);
     if (const auto display = storedNumber(Key::ListDisplay); display && (*display == 0 || *display == 1))
         c.optListDisplay[*display]->setChecked(true);
     loadCheckBoxes();

@@ -3,6 +3,7 @@
 #include <QMenuBar>
 
 #include "programfixture.h"
+#include "core/appdir.h"
 #include "core/settingkeys.h"
 #include "ui/mainwindow.h"
 
@@ -82,5 +83,12 @@ TEST_F(MainMenus, TheLogfileEntryTogglesAndTheBlockerEntryKeepsItsStoredMark)
     blocker->trigger();
     EXPECT_TRUE(blocker->isChecked());
     EXPECT_EQ(Key::PopUpKiller.value(), QStringLiteral("1"));
+}
+
+TEST_F(MainMenus, HelpOpensTheHelpPageWithTheDesktopsDefaultProgram)
+{
+    ASSERT_TRUE(start());
+    child<QAction>(QStringLiteral("ml_help"))->trigger();
+    EXPECT_EQ(dialogs.opened, QStringList{ApplicationDirectory() + QStringLiteral("/help/index.html")});
 }
 } // namespace

@@ -7,13 +7,14 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "support/scripteddialogs.h"
 #include "support/scriptedmessages.h"
 #include "ui/startup.h"
 
 class MainWindow;
 
 // A program started on a private application directory with generated language files (line k of
-// language L reads "L-k"), clean settings and scripted message boxes. Its end of process is
+// language L reads "L-k"), clean settings and scripted message boxes and dialogs. Its end of process is
 // counted instead of ending any event loop.
 class ProgramFixture : public ::testing::Test
 {
@@ -22,7 +23,7 @@ protected:
     void TearDown() override;
 
     // Writes vtlng/<name>.vtlng with the given number of lines.
-    void writeLanguage(const QString &name, int lines = 251);
+    void writeLanguage(const QString &name, int lines = 257);
     // Runs Main with the program's name followed by the arguments.
     bool start(const QStringList &arguments = {});
     MainWindow &window();
@@ -38,6 +39,7 @@ protected:
     QTemporaryDir appDir;
     QString previousAppDir;
     ScriptedMessages messages;
+    ScriptedDialogs dialogs;
     std::unique_ptr<Program> program;
     int processEnds = 0;
 

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// A bookmark of a web browser: the row the favourites window shows ("Firefox/folder/title") and
+// its address.
+struct Bookmark {
+    QString row;
+    QString address;
+};
+
+// The bookmarks of a Firefox profile's places.sqlite, read from a private copy of the file so that
+// a running browser's lock cannot stop the reading and the user's file is never touched.
+QList<Bookmark> FirefoxBookmarks(const QString &placesFile);
+// The bookmarks of a Chromium or Google Chrome profile's Bookmarks file (JSON).
+QList<Bookmark> ChromiumBookmarks(const QString &bookmarksFile, const QString &browser);
+// The bookmarks of every Firefox, Chromium and Google Chrome profile below the home directory, in
+// that order. A missing, locked or malformed profile adds nothing.
+QList<Bookmark> BrowserBookmarks(const QString &home);

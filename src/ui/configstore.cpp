@@ -1,0 +1,179 @@
+// The settings dialog and the settings store: opening loads every control, SaveUserSettings writes
+// them back in one pass.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <optional>
+
+#include "core/langtext.h"
+#include "core/messages.h"
+#include "core/settingkeys.h"
+#include "download/filesystem.h"
+#include "engine/engine.h"
+#include "ui/configdialog.h"
+#include "ui/mainbackground.h"
+#include "ui/mainwindow.h"
+#include "ui/viewstyle.h"
+
+namespace {
+constexpr int DirectoryMissingText = 106;
+constexpr int DirectoryUnusableText = 107;
+
+// The check boxes and their keys, in the order they are loaded and saved.
+QList<std::pair<QCheckBox *, const SettingKey *>> checkBoxKeys(const ConfigControls &c)
+{
+    return {{c.chkNotify[0], &Key::Notify},
+            {c.chkNotify[1], &Key::NotifyAfterScan},
+            {c.chkQuit[0], &Key::Quit0},
+            {c.chkQuit[1], &Key::Quit1},
+            {c.chkNewDir, &Key::CreateNewDir},
+            {c.chkNewSubDir, &Key::CreateNewSubDir},
+            {c.chkResetBar, &Key::ResetBar},
+            {c.chkRunWizard, &Key::RunWizard},
+            {c.chkFingerFiles, &Key::DontFingerFiles},
+            {c.chkDontSaveURLs, &Key::DontSaveURL}};
+}
+
+const SettingKey *const FilterKeys[4] = {&Key::scrFilterH, &Key::scrFilterW, &Key::scrFilterMin, &Key::scrFilterMax};
+
+// The stored number when it is one and lies in [low, high]; a value that does not fit its control
+// leaves the control as it was.
+std::optional<int> storedInRange(const SettingKey &key, int low, int high)
+{
+    bool ok = false;
+    const int value = key.intValue(&ok);
+    return ok && value >= low && value <= high ? std::optional<int>(value) : std::nullopt;
+}
+
+void loadCheck(QCheckBox *box, const SettingKey &key)
+{
+    if (const auto v = storedInRange(key, 0, 1))
+        box->setChecked(*v == 1);
+}
+
+template <size_t N> void loadOption(QRadioButton *const (&group)[N], const SettingKey &key)
+{
+    if (const auto v = storedInRange(key, 0, int(N) - 1))
+        group[*v]->setChecked(true);
+}
+
+template <size_t N> int selectedOption(QRadioButton *const (&group)[N])
+{
+    for (size_t i = 0; i < N; ++i)
+        if (group[i]->isChecked())
+            return int(i);
+    return -1;
+}
+
+QString checkValue(const QCheckBox *box)
+{
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+void ConfigDialog::loadSettings()
+{
+    loadOptionsAndBoxes();
+    for (int i = 0; i < 6; ++i)
+        m_profileFormats[i] = Key::SupportedFormats(i)->value();
+    if (const auto profile = storedInRange(Key::FileFormatProfile, 0, 5))
+        fillFormats(*profile);
+    loadLookAndFilters();
+    fingerFilesChanged();
+    m_c.txtFilter->setText(Key::FilterKeywords.value());
+    m_c.cmdApply->setEnabled(false);
+}
+
+void ConfigDialog::loadOptionsAndBoxes()
+{
+    loadOption(m_c.optSameNames, Key::SameName);
+    m_c.txtDir->setText(Key::OutputDir.value());
+    for (const auto &[box, key] : checkBoxKeys(m_c))
+        loadCheck(box, *key);
+    if (const auto profile = storedInRange(Key::FileFormatProfile, 0, 5))
+        m_c.cboProfile->setCurrentIndex(*profile);
+}
+
+void ConfigDialog::loadLookAndFilters()
+{
+    // The browser boxes stay greyed and unticked until the browser registration exists; they then
+    // show whether the toolbar button and the menu entry are registered.
+    loadOption(m_c.optBG, Key::BG);
+    loadOption(m_c.optView, Key::View);
+    loadCheck(m_c.chkFilter, Key::Filter);
+    for (int i = 0; i < 4; ++i) {
+        QScrollBar *bar = m_c.filters[i].bar;
+        if (const auto v = storedInRange(*FilterKeys[i], bar->minimum(), bar->maximum()))
+            bar->setValue(*v);
+        showFilterValue(i);
+    }
+}
+
+bool ConfigDialog::SaveUserSettings()
+{
+    QString dir = m_c.txtDir->text();
+    if (dir.size() > 1 && dir.endsWith(u'/')) {
+        dir.chop(1);
+        m_c.txtDir->setText(dir);
+    }
+    if (!DirExists(dir)) {
+        const QString question = LangText(DirectoryMissingText).replace(QLatin1String("VAR"), dir);
+        if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNoCancel) != MsgAnswer::Yes)
+            return false;
+        MakeDirPath(dir);
+        if (!DirExists(dir)) {
+            ShowMessage(LangText(DirectoryUnusableText), MsgIcon::Exclamation);
+            return false;
+        }
+    }
+    Key::OutputDir.save(dir);
+    m_main.engine().OutputDir = dir;
+    if (const int sameName = selectedOption(m_c.optSameNames); sameName >= 0)
+        Key::SameName.save(sameName);
+    saveChecksAndProfiles();
+    saveBrowserIntegration();
+    saveBackground();
+    saveLookAndFilters();
+    m_c.cmdApply->setEnabled(false);
+    return true;
+}
+
+void ConfigDialog::saveChecksAndProfiles()
+{
+    for (const auto &[box, key] : checkBoxKeys(m_c))
+        key->save(checkValue(box));
+    Key::FileFormatProfile.save(m_c.cboProfile->currentIndex());
+    for (int i = 0; i < 6; ++i)
+        Key::SupportedFormats(i)->save(m_profileFormats[i]);
+}
+
+void ConfigDialog::saveBrowserIntegration()
+{
+    // The browser registration is called from here once it exists: a ticked box registers, an
+    // unticked one unregisters, on every save. Until then both boxes are greyed, and a greyed box
+    // changes nothing.
+}
+
+void ConfigDialog::saveBackground()
+{
+    const int bg = selectedOption(m_c.optBG);
+    if (bg < 0)
+        return;
+    Key::BG.save(bg);
+    ShowBackgroundSetting(m_main, bg);
+}
+
+void ConfigDialog::saveLookAndFilters()
+{
+    if (const int view = selectedOption(m_c.optView); view >= 0) {
+        Key::View.save(view);
+        ApplyViewStyle();
+    }
+    Key::Filter.save(checkValue(m_c.chkFilter));
+    for (int i = 0; i < 4; ++i)
+        FilterKeys[i]->save(m_c.filters[i].bar->value());
+    Key::FilterKeywords.save(m_c.txtFilter->text());
+}
