@@ -38,7 +38,7 @@ struct ConfigControls {
     QCheckBox *chkNotify[2];
     QCheckBox *chkResetBar;
     QCheckBox *chkQuit[2];
-    QCheckBox *chkFingerFiles;
+    QCheckBox *chkFingerFiles, *chkModernPages;
 
     // Tab "Erweitert".
     QRadioButton *optSameNames[3];

@@ -35,7 +35,7 @@ constexpr Caption Captions[] = {
     {"lblPreview", 47},       {"optView(0)", 132},   {"optView(1)", 133},      {"chkNewDir", 149},
     {"chkResetBar", 173},     {"chkNewSubDir", 174}, {"chkRunWizard", 205},    {"chkFingerFiles", 224},
     {"chkQuit(0)", 248},      {"chkQuit(1)", 249},   {"chkDontSaveURLs", 250}, {"cmdAddFormat", 208},
-    {"cmdRemoveFormat", 209}, {"lblProfile", 244},
+    {"cmdRemoveFormat", 209}, {"lblProfile", 244},    {"chkModernPages", 258},
 };
 
 // fraConfig(0) to fraConfig(9).

@@ -73,7 +73,9 @@ void scanFrame(ConfigControls &c, QWidget *page)
     QGroupBox *box = AddConfigFrame(c, page, 9);
     auto *layout = new QVBoxLayout(box);
     c.chkFingerFiles = MakeNamed<QCheckBox>(box, QStringLiteral("chkFingerFiles"));
+    c.chkModernPages = MakeNamed<QCheckBox>(box, QStringLiteral("chkModernPages"));
     layout->addWidget(c.chkFingerFiles);
+    layout->addWidget(c.chkModernPages);
 }
 } // namespace
 

@@ -54,7 +54,7 @@ void ConfigDialog::connectDependentStates()
 void ConfigDialog::connectApplyEnabling()
 {
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             m_c.chkNewDir, m_c.chkNewSubDir, m_c.chkNotify[0], m_c.chkNotify[1], m_c.chkResetBar, m_c.chkFingerFiles,
+             m_c.chkNewDir, m_c.chkNewSubDir, m_c.chkNotify[0], m_c.chkNotify[1], m_c.chkResetBar, m_c.chkFingerFiles, m_c.chkModernPages,
              m_c.chkFilter, m_c.chkIE[0], m_c.chkIE[1], m_c.chkRunWizard, m_c.optSameNames[0], m_c.optSameNames[1],
              m_c.optSameNames[2], m_c.optView[0], m_c.optView[1], m_c.optBG[0], m_c.optBG[1], m_c.optBG[2]})
         connect(b, &QAbstractButton::toggled, this, &ConfigDialog::enableApply);

@@ -34,6 +34,7 @@ QList<std::pair<QCheckBox *, const SettingKey *>> checkBoxKeys(const ConfigContr
             {c.chkResetBar, &Key::ResetBar},
             {c.chkRunWizard, &Key::RunWizard},
             {c.chkFingerFiles, &Key::DontFingerFiles},
+            {c.chkModernPages, &Key::ModernPages},
             {c.chkDontSaveURLs, &Key::DontSaveURL}};
 }
 

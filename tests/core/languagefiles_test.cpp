@@ -8,7 +8,7 @@
 #include "core/appdir.h"
 
 namespace {
-constexpr int TextCount = 257;
+constexpr int TextCount = 258;
 const QStringList Languages{QStringLiteral("Deutsch"), QStringLiteral("English")};
 
 QByteArray shippedBytes(const QString &language)
