@@ -30,7 +30,7 @@ QString downloadedText(const RunCount &run)
 // True when the download directory is missing; the run is then over.
 bool outputDirMissing(Engine &engine)
 {
-    if (DirExists(engine.OutputDir))
+    if (MakeDefaultOutputDir(engine.OutputDir))
         return false;
     EndDownload(engine);
     ShowMessage(LangText(130).replace(QLatin1String("VAR"), engine.OutputDir), MsgIcon::Exclamation);

@@ -279,6 +279,20 @@ TEST_F(DownloadDriver, AMissingDownloadDirectoryEndsTheRunBeforeAnyTransfer)
     EXPECT_TRUE(filesBelow(root.path()).isEmpty());
 }
 
+TEST_F(DownloadDriver, TheDefaultDownloadDirectoryIsMadeWhenTheFirstDownloadNeedsIt)
+{
+    server.file(QStringLiteral("/a.gif"), "x", "image/gif");
+    engine.OutputDir = Key::OutputDir.defaultValue();
+    ASSERT_TRUE(engine.OutputDir.startsWith(QDir::homePath() + QStringLiteral("/Downloads/")));
+    QDir(engine.OutputDir).removeRecursively();
+    addRow(QStringLiteral("/a.gif"));
+    DownloadSelected(engine);
+
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(contents(engine.OutputDir + QStringLiteral("/a.gif")), "x");
+    QDir(engine.OutputDir).removeRecursively();
+}
+
 TEST_F(DownloadDriver, TheWindowIsBusyDuringTheRunAndIdleAfterIt)
 {
     server.file(QStringLiteral("/a.gif"), "x", "image/gif");
