@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -24,6 +25,7 @@
 #include "engine/logfile.h"
 #include "lists/foundlistops.h"
 #include "scan/scandriver.h"
+#include "ui/aboutbox.h"
 #include "ui/foundlistview.h"
 #include "ui/languagetexts.h"
 #include "ui/mainlayout.h"
@@ -38,6 +40,15 @@ void saveOnToggle(QCheckBox *box, const SettingKey &key)
 void openFile(const QString &path)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+// Ends a press on the scroll bar's arrows: a message box that opens takes the mouse, so the
+// release would never reach the bar and its auto-repeat would go on climbing behind the box.
+void endPress(QScrollBar *bar)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), bar->mapToGlobal(QPointF()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
 }
 } // namespace
 
@@ -81,6 +92,7 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_LanguageMain, &QMenu::triggered, this, &MainWindow::languageChosen);
     connect(m_menu.ml_help, &QAction::triggered, this,
             [] { openFile(ApplicationDirectory() + QLatin1String("/help/index.html")); });
+    connect(m_menu.ml_infos, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     connectToolsMenu();
 }
 
@@ -111,6 +123,7 @@ void MainWindow::scrLevelChanged(int value)
     if (m_engine.flags.IsStarting || level <= 3 || m_LevelWarningShown)
         return;
     m_LevelWarningShown = true;
+    endPress(m_c.scrLevel);
     ShowMessage(LangText(206), MsgIcon::Exclamation);
 }
 

@@ -45,5 +45,12 @@ private:
     QObject *mainObject();
 };
 
+// The shipped language files, as the program finds them beside itself.
+class ShippedTexts : public ProgramFixture
+{
+protected:
+    void SetUp() override;
+};
+
 // A stored value, or "<none>" when the key does not exist.
 QString Stored(const char *section, const char *key);
