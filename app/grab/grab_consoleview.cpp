@@ -18,8 +18,7 @@ int terminalWidth()
 // A message's line breaks become spaces; any other control character is escaped.
 QString oneLine(QString text)
 {
-    return Printable(
-        text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' '));
+    return Printable(text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' '));
 }
 } // namespace
 

@@ -98,8 +98,7 @@ int scan(const GrabOptions &options)
         print(stderr, QStringLiteral("vantrel-grab: cannot write the list to %1\n").arg(Printable(options.listFile)));
         return Failure;
     }
-    const bool downloaded =
-        options.downloadDir.isEmpty() || interrupted || download(engine, view, options.downloadDir);
+    const bool downloaded = options.downloadDir.isEmpty() || interrupted || download(engine, view, options.downloadDir);
     // A start page that could not be read fails the run as a file that could not be saved does.
     return downloaded && view.failures() == 0 ? Success : Failure;
 }

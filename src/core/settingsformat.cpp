@@ -172,8 +172,8 @@ QSettings::Format SettingsIniFormat()
 QString ReadSettingsValue(const QString &raw)
 {
     const QString v = raw.trimmed();
-    QString text = v.startsWith(u'"') && closingQuote(v) == v.size() - 1 ? unescaped(v.mid(1, v.size() - 2))
-                                                                          : unescaped(v);
+    QString text =
+        v.startsWith(u'"') && closingQuote(v) == v.size() - 1 ? unescaped(v.mid(1, v.size() - 2)) : unescaped(v);
     // A leading "@" marks QSettings' typed values; a text that starts with one is written "@@".
     if (text.startsWith(QLatin1String("@@")))
         text.remove(0, 1);
@@ -184,7 +184,7 @@ QString WriteSettingsValue(const QString &value)
 {
     const QString text = value.startsWith(u'@') ? u'@' + value : value;
     const QString escaped = escapedValueText(text);
-    const bool quoted = text != text.trimmed() || text.contains(u',') || text.contains(u';') ||
-                        text.contains(u'=') || text.contains(u'#');
+    const bool quoted = text != text.trimmed() || text.contains(u',') || text.contains(u';') || text.contains(u'=') ||
+                        text.contains(u'#');
     return quoted ? u'"' + escaped + u'"' : escaped;
 }

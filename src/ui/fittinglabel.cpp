@@ -50,6 +50,5 @@ void FittingLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setFont(fittedFont());
-    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), text(),
-                          foregroundRole());
+    style()->drawItemText(&painter, contentsRect(), int(alignment()), palette(), isEnabled(), text(), foregroundRole());
 }

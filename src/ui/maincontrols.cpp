@@ -119,8 +119,7 @@ void createPreviewColumn(MainControls &c, QWidget *client)
     const char *info[] = {"KBytes: N/A", "Höhe:", "Breite:"};
     for (int i = 0; i < 3; ++i) {
         // A size or a value from a page can be of any length: the label shrinks it to fit.
-        c.lblFileInfo[i] =
-            named(new FittingLabel(QString::fromUtf8(info[i]), client), IndexedName("lblFileInfo", i));
+        c.lblFileInfo[i] = named(new FittingLabel(QString::fromUtf8(info[i]), client), IndexedName("lblFileInfo", i));
         c.lblFileInfo[i]->setEnabled(false);
     }
 }

@@ -86,9 +86,17 @@ TEST_F(SettingsTest, NumbersAreReadAsThePlatformConvertsThem)
 
 // Values with the characters a plain INI reader takes specially, and the escapes of the format.
 const QString TrickyValues[] = {
-    QStringLiteral("thumb, small"), QStringLiteral("a;b"),      QStringLiteral("x=y"),     QStringLiteral("#hash"),
-    QStringLiteral(" lead "),       QStringLiteral("C:\\dir"), QStringLiteral("\"q\""),  QStringLiteral("@x"),
-    QStringLiteral("line\nbreak\ttab"), QStringLiteral("Bilder für Jörg ß"), QStringLiteral("esc\x1b[0m"),
+    QStringLiteral("thumb, small"),
+    QStringLiteral("a;b"),
+    QStringLiteral("x=y"),
+    QStringLiteral("#hash"),
+    QStringLiteral(" lead "),
+    QStringLiteral("C:\\dir"),
+    QStringLiteral("\"q\""),
+    QStringLiteral("@x"),
+    QStringLiteral("line\nbreak\ttab"),
+    QStringLiteral("Bilder für Jörg ß"),
+    QStringLiteral("esc\x1b[0m"),
     QString(),
 };
 

@@ -268,7 +268,8 @@ TEST_F(DownloadDriver, TheEndQuestionSaysHowManyFilesFailedInsteadOfClaimingComp
     addRow(QStringLiteral("/good.gif"));
     DownloadSelected(engine);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(messages.shown.first().text.startsWith(QLatin1String("#127 "))) << qPrintable(messages.shown.first().text);
+    EXPECT_TRUE(messages.shown.first().text.startsWith(QLatin1String("#127 ")))
+        << qPrintable(messages.shown.first().text);
 }
 
 TEST_F(DownloadDriver, AStopInTheMiddleKeepsTheRowsAlreadyDoneRemovedAndCounted)

@@ -182,10 +182,12 @@ TEST_F(Transfer, EveryFailedFileIsReportedWithItsReason)
     DownloadSelected(engine);
 
     ASSERT_EQ(view.failures.size(), 4);
-    EXPECT_EQ(view.failures.at(0), qMakePair(url(QStringLiteral("/missing.gif")), QStringLiteral("HTTP 404 Not Found")));
+    EXPECT_EQ(view.failures.at(0),
+              qMakePair(url(QStringLiteral("/missing.gif")), QStringLiteral("HTTP 404 Not Found")));
     EXPECT_EQ(view.failures.at(1),
               qMakePair(url(QStringLiteral("/broken.gif")), QStringLiteral("HTTP 500 Internal Server Error")));
-    EXPECT_EQ(view.failures.at(2), qMakePair(url(QStringLiteral("/silent.gif")), QStringLiteral("no answer within 0.3 s")));
+    EXPECT_EQ(view.failures.at(2),
+              qMakePair(url(QStringLiteral("/silent.gif")), QStringLiteral("no answer within 0.3 s")));
     EXPECT_EQ(view.failures.at(3).first, refused);
     EXPECT_TRUE(view.failures.at(3).second.contains(QLatin1String("refused"), Qt::CaseInsensitive))
         << qPrintable(view.failures.at(3).second);
@@ -198,7 +200,8 @@ TEST_F(Transfer, EveryFailedFileIsReportedWithItsReason)
     addRow(QStringLiteral("/good.gif"));
     DownloadSelected(engine);
     ASSERT_EQ(view.failures.size(), 1);
-    EXPECT_TRUE(view.failures.at(0).second.startsWith(QLatin1String("cannot write "))) << qPrintable(view.failures.at(0).second);
+    EXPECT_TRUE(view.failures.at(0).second.startsWith(QLatin1String("cannot write ")))
+        << qPrintable(view.failures.at(0).second);
 }
 
 TEST_F(Transfer, AStopWhileWaitingForTheServerWritesNothingAndAsksNothing)

@@ -133,8 +133,8 @@ TEST(UrlHelpers, ThePiecesOfAnAddressPutItBackTogether)
 {
     // A download is saved by its directories and its file name, and a page's references resolve
     // against its path and its server: the pieces must make up the address they were taken from.
-    const char *addresses[] = {"http://host/a/b.jpg",       "https://host:8080/a/b/c/d.gif", "http://host/dir/",
-                               "http:\\\\host\\a\\b.jpg", "http://host/a/../b.jpg",       "ftp://h/x/y/z"};
+    const char *addresses[] = {"http://host/a/b.jpg",     "https://host:8080/a/b/c/d.gif", "http://host/dir/",
+                               "http:\\\\host\\a\\b.jpg", "http://host/a/../b.jpg",        "ftp://h/x/y/z"};
     for (const char *text : addresses) {
         SCOPED_TRACE(text);
         const QString address = s(text);

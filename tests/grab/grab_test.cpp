@@ -148,16 +148,18 @@ TEST(Grab, InterruptDuringADownloadLeavesNoFileAndSendsNoFurtherRequest)
         const QString stalled = QStringLiteral("/stall%1.jpg").arg(signal);
         server.stall(stalled, 100000);
         const QString page = QStringLiteral("/page%1.htm").arg(signal);
-        server.page(page, (QStringLiteral("<img src=\"") + stalled + QStringLiteral("\"><img src=\"/after.jpg\">")).toUtf8());
+        server.page(page,
+                    (QStringLiteral("<img src=\"") + stalled + QStringLiteral("\"><img src=\"/after.jpg\">")).toUtf8());
         QTemporaryDir dir;
-        const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("0"), QStringLiteral("--no-probe"),
-                                  QStringLiteral("--download"), dir.path(), server.url(page)},
-                                 [&](QProcess &process) {
-                                     ASSERT_TRUE(HttpFixture::waitUntil([&] { return server.bytesServed(stalled) > 0; }));
-                                     // Time for the body's first bytes to reach the file.
-                                     QThread::msleep(200);
-                                     ::kill(pid_t(process.processId()), signal);
-                                 });
+        const GrabRun run =
+            grab({QStringLiteral("--level"), QStringLiteral("0"), QStringLiteral("--no-probe"),
+                  QStringLiteral("--download"), dir.path(), server.url(page)},
+                 [&](QProcess &process) {
+                     ASSERT_TRUE(HttpFixture::waitUntil([&] { return server.bytesServed(stalled) > 0; }));
+                     // Time for the body's first bytes to reach the file.
+                     QThread::msleep(200);
+                     ::kill(pid_t(process.processId()), signal);
+                 });
         EXPECT_EQ(run.exitCode, 0) << run.err.constData();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
         EXPECT_TRUE(run.out.contains(server.url(stalled).toUtf8()));

@@ -41,8 +41,8 @@ TEST_F(AboutBoxTexts, EveryTextStandsWholeInBothLanguagesAndBothLooks)
 
             EXPECT_EQ(box.windowTitle(), LangText(87) + QStringLiteral("Vantrel"));
             auto *version = box.findChild<QLabel *>(QStringLiteral("lblVersion"));
-            EXPECT_EQ(version->text(), AboutBox::VersionText(Product::VersionMajor, Product::VersionMinor,
-                                                             Product::VersionRevision));
+            EXPECT_EQ(version->text(),
+                      AboutBox::VersionText(Product::VersionMajor, Product::VersionMinor, Product::VersionRevision));
             for (const auto &l : labels)
                 EXPECT_EQ(box.findChild<QLabel *>(QLatin1String(l.label))->text(), LangText(l.text)) << l.label;
             auto *link = box.findChild<QLabel *>(QStringLiteral("lblURL"));
