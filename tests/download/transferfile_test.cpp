@@ -122,6 +122,8 @@ TEST_F(Transfer, AnEmptyAnswerLeavesAnExistingFileAsItWas)
         addRow(QStringLiteral("/pic.gif"));
         DownloadSelected(engine);
 
+        // The fixture logs a request just after its answer went out.
+        HttpFixture::waitUntil([&] { return server.hits(QStringLiteral("/pic.gif")) >= c.requests; }, 2000);
         EXPECT_EQ(server.hits(QStringLiteral("/pic.gif")), c.requests);
         EXPECT_EQ(filesBelow(out), QStringList{QStringLiteral("pic.gif")});
         EXPECT_EQ(contents(out + QStringLiteral("/pic.gif")), "old bytes");

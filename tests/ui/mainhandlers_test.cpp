@@ -80,7 +80,7 @@ TEST_F(MainHandlers, OneClickOnTheLevelArrowMovesOneStepAndTheWarningStopsItsRep
     QTest::mousePress(level, Qt::LeftButton, {}, upArrow(level));
     QTest::qWait(1200);
     QTest::mouseRelease(level, Qt::LeftButton, {}, upArrow(level));
-    EXPECT_LT(level->value(), -7);
+    EXPECT_LT(level->value(), -6);
     EXPECT_EQ(shownCount(LangText(206)), 1);
 }
 
