@@ -5,7 +5,7 @@ VANTREL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 VANTREL_BUILD="${VANTREL_BUILD:-$VANTREL_ROOT/build}"
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins qt6-gtk-platformtheme libqt6sql6-sqlite
-  libx11-dev libgl-dev libgumbo-dev libgtest-dev libgmock-dev libcpp-httplib-dev libsqlite3-dev xvfb xauth fonts-dejavu-core
+  libx11-dev libgl-dev libxkbcommon-dev libgumbo-dev libgtest-dev libgmock-dev libcpp-httplib-dev libsqlite3-dev xvfb xauth fonts-dejavu-core
   xdg-utils curl wget python3)
 
 install_packages() {
@@ -21,7 +21,11 @@ install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# build_vantrel [TARGET...]: configures the build tree and builds the given targets, or everything
+# (the programs, the tests and the benchmarks) when none is given.
 build_vantrel() {
-  cmake -S "$VANTREL_ROOT" -B "$VANTREL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$VANTREL_BUILD" --parallel "$(nproc)"
+  cmake -S "$VANTREL_ROOT" -B "$VANTREL_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  local targets=()
+  [ $# -gt 0 ] && targets=(--target "$@")
+  cmake --build "$VANTREL_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }

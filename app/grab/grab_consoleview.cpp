@@ -15,11 +15,27 @@ int terminalWidth()
     return 80;
 }
 
+// A message's line breaks become spaces; any other control character is escaped.
 QString oneLine(QString text)
 {
-    return text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    return Printable(text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\n', u' ').replace(u'\r', u' '));
 }
 } // namespace
+
+QString Printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() != QChar::Other_Control) {
+            out += c;
+            continue;
+        }
+        for (const char byte : QString(c).toUtf8())
+            out += QStringLiteral("%%1").arg(uint(uchar(byte)), 2, 16, QLatin1Char('0')).toUpper();
+    }
+    return out;
+}
 
 ConsoleView::ConsoleView(const GrabOptions &options)
     : m_options(options), m_address(options.addresses.join(u';')), m_terminal(isatty(STDERR_FILENO))
@@ -88,6 +104,15 @@ void ConsoleView::setProgress(int percent)
 {
     m_progress = percent;
     showStatus();
+}
+
+void ConsoleView::fetchFailed(const QString &address, const QString &reason)
+{
+    if (m_failed.contains(address))
+        return;
+    m_failed.insert(address);
+    finishStatus();
+    std::fprintf(stderr, "vantrel-grab: %s: %s\n", qUtf8Printable(Printable(address)), qUtf8Printable(oneLine(reason)));
 }
 
 MsgAnswer ConsoleView::show(const MessageRequest &request)

@@ -7,6 +7,8 @@
 
 namespace {
 int pipeFds[2] = {-1, -1};
+// Ctrl+C, and the requests to end that a session or a service manager sends.
+constexpr int Signals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void onSignal(int)
 {
@@ -32,12 +34,14 @@ InterruptHandler::InterruptHandler(std::function<void()> onInterrupt, QObject *p
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &action, nullptr);
+    for (int s : Signals)
+        sigaction(s, &action, nullptr);
 }
 
 InterruptHandler::~InterruptHandler()
 {
-    signal(SIGINT, SIG_DFL);
+    for (int s : Signals)
+        signal(s, SIG_DFL);
     if (pipeFds[0] >= 0) {
         close(pipeFds[0]);
         close(pipeFds[1]);

@@ -5,7 +5,8 @@
 
 class QSocketNotifier;
 
-// Turns Ctrl+C (SIGINT) into a call on the event loop, where the engine may be touched.
+// Turns Ctrl+C (SIGINT), SIGTERM and SIGHUP into a call on the event loop, where the engine may be
+// touched.
 class InterruptHandler : public QObject
 {
     Q_OBJECT

@@ -19,9 +19,11 @@ const char Help[] =
     "                  per-site directories and the same-name rule of the settings\n"
     "  --help          show this text\n"
     "\n"
-    "Several addresses are scanned one after another. Ctrl+C stops the scan; the list found so far\n"
-    "is still written. Exit status: 0 done or stopped, 1 a file could not be downloaded or the list\n"
-    "not written, 2 a usage error or an invalid address.\n";
+    "Several addresses are scanned one after another. Ctrl+C (or SIGTERM, SIGHUP) stops the scan or\n"
+    "the download; the list found so far is still written. A start page that cannot be read and a\n"
+    "file that cannot be downloaded are named on standard error with the reason. Exit status: 0 done\n"
+    "or stopped, 1 a start page could not be read, a file not downloaded or the list not written,\n"
+    "2 a usage error or an invalid address. Control characters in addresses are printed as %XX.\n";
 
 bool takeLevel(const QString &text, GrabOptions &options)
 {

@@ -33,22 +33,36 @@ bool writeList(const QString &text, const QString &file)
     return WriteTextFileAtomically(file, text);
 }
 
-int download(Engine &engine, ConsoleView &view, const QString &dir)
+// The found list as the console writes it: addresses with their control characters escaped.
+QString printableList(const FoundListModel &found)
+{
+    FoundListModel list;
+    for (int i = 0; i < found.count(); ++i) {
+        FoundFile file = found.record(i);
+        file.Address = Printable(file.Address);
+        file.PageAddress = Printable(file.PageAddress);
+        list.appendRow(file, file.Address, false);
+    }
+    return FormatDownloadList(list);
+}
+
+// Each file that fails has its own line on standard error (ConsoleView); a summary follows them.
+bool download(Engine &engine, ConsoleView &view, const QString &dir)
 {
     if (!QDir().mkpath(dir)) {
-        print(stderr, QStringLiteral("vantrel-grab: cannot create the directory %1\n").arg(dir));
-        return Failure;
+        print(stderr, QStringLiteral("vantrel-grab: cannot create the directory %1\n").arg(Printable(dir)));
+        return false;
     }
     engine.OutputDir = QDir(dir).absolutePath();
     // The scan leaves every found row selected; the download takes them all.
     const DownloadSummary summary = DownloadSelected(engine);
     view.finishStatus();
     if (summary.failed == 0)
-        return Success;
+        return true;
     print(
         stderr,
         QStringLiteral("vantrel-grab: %1 of %2 files could not be downloaded\n").arg(summary.failed).arg(summary.rows));
-    return Failure;
+    return false;
 }
 
 int scan(const GrabOptions &options)
@@ -67,7 +81,7 @@ int scan(const GrabOptions &options)
 
     const AddressList addresses = NormaliseAddressList(view.text(Control::txtURL));
     if (addresses.invalidEntry) {
-        print(stderr, LangText(128).replace(QLatin1String("VAR"), *addresses.invalidEntry) + u'\n');
+        print(stderr, Printable(LangText(128).replace(QLatin1String("VAR"), *addresses.invalidEntry)) + u'\n');
         return Usage;
     }
 
@@ -82,11 +96,13 @@ int scan(const GrabOptions &options)
     ScanAddresses(engine);
     view.finishStatus();
 
-    if (!writeList(FormatDownloadList(engine.found), options.listFile)) {
-        print(stderr, QStringLiteral("vantrel-grab: cannot write the list to %1\n").arg(options.listFile));
+    if (!writeList(printableList(engine.found), options.listFile)) {
+        print(stderr, QStringLiteral("vantrel-grab: cannot write the list to %1\n").arg(Printable(options.listFile)));
         return Failure;
     }
-    return options.downloadDir.isEmpty() || interrupted ? Success : download(engine, view, options.downloadDir);
+    const bool downloaded = options.downloadDir.isEmpty() || interrupted || download(engine, view, options.downloadDir);
+    // A start page that could not be read fails the run as a file that could not be saved does.
+    return downloaded && view.failures() == 0 ? Success : Failure;
 }
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/constants.h"
+#include "core/programend.h"
 
 namespace {
 QElapsedTimer &monotonicClock()
@@ -31,7 +32,8 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs)
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     while (!done()) {
-        if (deadline.hasExpired())
+        // Once the program ends, what waits gives up at once and lets no other handler in.
+        if (deadline.hasExpired() || ProgramEnding())
             return false;
         // Re-armed whenever it has fired: a timer that fired a little early must not leave the loop
         // asleep past the deadline with nothing left to wake it.
@@ -44,7 +46,8 @@ bool WaitFor(const std::function<bool()> &done, int timeoutMs)
 
 void YieldEvents()
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!ProgramEnding())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void YieldEventsThrottled()

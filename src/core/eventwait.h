@@ -7,10 +7,10 @@
 // event arrives or the deadline passes, and never spins.
 
 // Returns true when done() became true, false when timeoutMs passed first (a negative timeout waits
-// without limit).
+// without limit) or the program is ending.
 bool WaitFor(const std::function<bool()> &done, int timeoutMs);
 
-// Lets pending events run without waiting.
+// Lets pending events run without waiting; nothing once the program is ending.
 void YieldEvents();
 
 // For tight loops: lets pending events run at most every few milliseconds.

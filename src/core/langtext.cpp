@@ -1,6 +1,7 @@
 #include "core/langtext.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "core/appdir.h"
 #include "core/settingkeys.h"
@@ -11,6 +12,18 @@ QStringList &table()
 {
     static QStringList texts;
     return texts;
+}
+
+// The language files, sorted by name; the extension matches without regard to case.
+QStringList languageFiles()
+{
+    return QDir(LanguageDirectory()).entryList({QStringLiteral("*.vtlng")}, QDir::Files, QDir::Name);
+}
+
+// A file name without its extension of 6 characters.
+QString languageName(const QString &file)
+{
+    return file.left(file.size() - 6);
 }
 } // namespace
 
@@ -50,16 +63,21 @@ QString LanguageDirectory()
 
 QString LanguageFilePath(const QString &language)
 {
-    return LanguageDirectory() + u'/' + language + QLatin1String(".vtlng");
+    const QString exact = LanguageDirectory() + u'/' + language + QLatin1String(".vtlng");
+    if (QFileInfo::exists(exact))
+        return exact;
+    // The language menu lists the files whatever the case of their extension ("Foo.VTLNG").
+    for (const QString &file : languageFiles())
+        if (languageName(file) == language)
+            return LanguageDirectory() + u'/' + file;
+    return exact;
 }
 
 QStringList AvailableLanguages()
 {
-    const QStringList files =
-        QDir(LanguageDirectory()).entryList({QStringLiteral("*.vtlng")}, QDir::Files, QDir::Name);
     QStringList names;
-    for (const QString &f : files)
-        names.append(f.left(f.size() - 6));
+    for (const QString &file : languageFiles())
+        names.append(languageName(file));
     return names;
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/programend.h"
+
 namespace {
 class StandardErrorMessages : public MessageService
 {
@@ -32,7 +34,12 @@ void SetMessageService(MessageService *service)
 
 MsgAnswer ShowMessage(const MessageRequest &request)
 {
-    return (installed ? installed : &fallback)->show(request);
+    // Nobody is there to read a message once the program ends, nor to act on an answer that a box
+    // closed by the end gave.
+    if (ProgramEnding())
+        return MsgAnswer::Cancel;
+    const MsgAnswer answer = (installed ? installed : &fallback)->show(request);
+    return ProgramEnding() ? MsgAnswer::Cancel : answer;
 }
 
 MsgAnswer ShowMessage(const QString &text, MsgIcon icon, MsgButtons buttons, int defaultButton, bool systemModal)

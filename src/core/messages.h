@@ -26,7 +26,7 @@ public:
 };
 
 // Installs the service; nullptr restores the fallback, which writes to standard error and answers
-// with the preselected button.
+// with the preselected button. Once the program is ending no box is shown and the answer is Cancel.
 void SetMessageService(MessageService *service);
 MsgAnswer ShowMessage(const MessageRequest &request);
 MsgAnswer ShowMessage(const QString &text, MsgIcon icon, MsgButtons buttons = MsgButtons::Ok, int defaultButton = 0,

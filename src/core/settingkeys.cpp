@@ -1,9 +1,9 @@
 #include "core/settingkeys.h"
 
 #include <QHash>
+#include <QStandardPaths>
 #include <cmath>
 
-#include "core/appdir.h"
 #include "core/constants.h"
 #include "core/langtext.h"
 #include "core/settings.h"
@@ -14,9 +14,10 @@ QString app()
     return QLatin1String(Product::SettingsApp);
 }
 
+// Where people look for what they downloaded: their download directory.
 QString downloadDir()
 {
-    return WritableApplicationDirectory() + QLatin1String("/Download");
+    return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation) + u'/' + QLatin1String(Product::Name);
 }
 
 QString productAddress()

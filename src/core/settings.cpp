@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "core/inifile.h"
+#include "core/settingsformat.h"
 
 SettingsError::SettingsError(int number, const QString &source, const QString &description)
     : std::runtime_error(description.toStdString()), m_number(number), m_source(source), m_description(description)
@@ -18,7 +19,8 @@ SettingsError::SettingsError(int number, const QString &source, const QString &d
 }
 
 namespace {
-// One open store per file; QSettings keeps it in memory and writes it back atomically.
+// One open store per file; QSettings keeps it in memory and writes it back atomically, in the
+// store's own INI format.
 QSettings &store(const QString &app)
 {
     static std::map<QString, std::unique_ptr<QSettings>> stores;
@@ -26,7 +28,7 @@ QSettings &store(const QString &app)
     auto &slot = stores[path];
     if (!slot) {
         QDir().mkpath(QFileInfo(path).absolutePath());
-        slot = std::make_unique<QSettings>(path, QSettings::IniFormat);
+        slot = std::make_unique<QSettings>(path, SettingsIniFormat());
     }
     return *slot;
 }

@@ -1,16 +1,17 @@
 #include "download/downloaddriver.h"
 
-#include <QFile>
 #include <optional>
 
 #include "core/constants.h"
 #include "core/eventwait.h"
 #include "core/langtext.h"
 #include "core/messages.h"
+#include "core/programend.h"
 #include "core/settingkeys.h"
 #include "download/filesystem.h"
 #include "download/savenames.h"
 #include "download/transferfile.h"
+#include "engine/downloadnotice.h"
 #include "engine/engine.h"
 #include "engine/foundsizes.h"
 #include "engine/stopreset.h"
@@ -30,7 +31,7 @@ QString downloadedText(const RunCount &run)
 // True when the download directory is missing; the run is then over.
 bool outputDirMissing(Engine &engine)
 {
-    if (DirExists(engine.OutputDir))
+    if (MakeDefaultOutputDir(engine.OutputDir))
         return false;
     EndDownload(engine);
     ShowMessage(LangText(130).replace(QLatin1String("VAR"), engine.OutputDir), MsgIcon::Exclamation);
@@ -50,36 +51,47 @@ void prepareWindow(Engine &engine)
     ShowBusy(engine, {Control::cmdScan, Control::lblScanState});
 }
 
-// Finds the first numbered name that is free in dir; the first collision moves the existing file
-// to number 1, so that the numbers follow the order of the downloads.
-QString freeNumberedName(const QString &dir, const QString &saveName)
+// The name a row's file is saved under, and the existing file that makes room for it.
+struct SavePlan {
+    QString name;
+    std::optional<MoveAside> moveAside;
+};
+
+// The first numbered name that is free in dir. The first collision moves the existing file to
+// number 1, so that the numbers follow the order of the downloads; it moves only once the new file
+// is complete, so number 1 is kept for it meanwhile.
+SavePlan numberedPlan(const QString &dir, const QString &saveName)
 {
     const QString prefix = dir + u'/';
-    if (!FileExists(prefix + NumberedName(saveName, 1)))
-        QFile::rename(prefix + saveName, prefix + NumberedName(saveName, 1));
+    SavePlan plan;
     int n = 1;
+    if (!FileExists(prefix + NumberedName(saveName, 1))) {
+        plan.moveAside = MoveAside{prefix + saveName, prefix + NumberedName(saveName, 1)};
+        n = 2;
+    }
     while (FileExists(prefix + NumberedName(saveName, n))) {
         YieldEventsThrottled();
         ++n;
     }
-    return NumberedName(saveName, n);
+    plan.name = NumberedName(saveName, n);
+    return plan;
 }
 
-// The name under which the row's file is saved in dir (setting SameName), none when it is skipped.
-std::optional<QString> targetName(const Engine &engine, const QString &dir, const QString &saveName)
+// Where the row's file is saved in dir (setting SameName); none when it is skipped.
+std::optional<SavePlan> savePlan(const Engine &engine, const QString &dir, const QString &saveName)
 {
     if (!FileExists(dir + u'/' + saveName))
-        return saveName;
+        return SavePlan{saveName, std::nullopt};
     const int sameName = Key::SameName.intValue();
     const bool wizard = engine.scan.WizardActive;
     if (sameName == 2 && !wizard)
         return std::nullopt;
     if (sameName != 1 && !wizard)
-        return saveName;
+        return SavePlan{saveName, std::nullopt};
     // A name without "." has no place for a number.
     if (!saveName.contains(u'.'))
         return std::nullopt;
-    return freeNumberedName(dir, saveName);
+    return numberedPlan(dir, saveName);
 }
 
 bool removesDownloadedRows(const Engine &engine)
@@ -98,16 +110,23 @@ bool downloadRow(Engine &engine, int &i, RunCount &run)
         MakeDirPath(dir);
 
     bool failed = false;
-    if (const std::optional<QString> name = targetName(engine, dir, SaveName(file.Address))) {
+    if (const std::optional<SavePlan> plan = savePlan(engine, dir, SaveName(file.Address))) {
         if (!engine.flags.IsDownloading)
             return false;
         const bool sizeUnknown = file.Size.contains(QLatin1String(" 200 "), Qt::CaseInsensitive);
-        failed = !TransferFile(engine, file.Address, file.PageAddress, *name, QString(), sizeUnknown);
+        const TransferResult result =
+            TransferFile(engine, file.Address, file.PageAddress, plan->name, QString(), sizeUnknown, plan->moveAside);
+        if (result.outcome == TransferResult::Outcome::Stopped || !engine.flags.IsDownloading)
+            return false;
+        failed = !result.received();
+        if (failed)
+            engine.view().fetchFailed(file.Address, result.reason);
         run.loaded += failed ? 0 : 1;
     }
     if (!engine.flags.IsDownloading)
         return false;
     run.failed += failed ? 1 : 0;
+    engine.scan.FailedDownloads += failed ? 1 : 0;
     engine.view().setText(Control::lblDownloadedPics, downloadedText(run));
     // A row whose file failed stays, so the user sees it and can try again.
     if (!failed && removesDownloadedRows(engine)) {
@@ -137,11 +156,8 @@ bool downloadRows(Engine &engine, RunCount &run)
 // Offers to show the download directory and quits when the settings ask for it; true on quitting.
 bool endOfRun(Engine &engine)
 {
-    if (Key::Notify.intValue() == 1) {
-        const QString text = WithNewlines(LangText(127)).replace(QLatin1String("SAVEDIR"), engine.OutputDir);
-        if (ShowMessage(text, MsgIcon::Question, MsgButtons::YesNoCancel, 0, true) == MsgAnswer::Yes)
-            engine.view().openDirectory(engine.OutputDir);
-    }
+    if (Key::Notify.intValue() == 1)
+        AskToOpenDownloadDirectory(engine);
     if (Key::Quit0.intValue() == 1 && (Key::Quit1.intValue() == 0 || engine.commandLine == QLatin1String("-iestart"))) {
         engine.view().quit();
         return true;
@@ -152,7 +168,12 @@ bool endOfRun(Engine &engine)
 
 DownloadSummary DownloadSelected(Engine &engine)
 {
+    // A scan that unwinds at the program's end downloads nothing directly.
+    if (ProgramEnding())
+        return {};
     engine.flags.IsDownloading = true;
+    if (!engine.scan.IsScanning)
+        engine.scan.FailedDownloads = 0;
     if (!engine.scan.WizardActive)
         engine.view().setText(Control::cmdGrab, LangText(126));
     if (outputDirMissing(engine))

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include "core/settingkeys.h"
 #include "core/textrules.h"
 
 bool DirExists(const QString &path)
@@ -33,4 +34,13 @@ void MakeDirPath(const QString &path)
         if (!DirExists(prefix) && !QDir().mkdir(prefix))
             return;
     }
+}
+
+bool MakeDefaultOutputDir(const QString &dir)
+{
+    if (DirExists(dir))
+        return true;
+    if (dir.isEmpty() || QDir::cleanPath(dir) != QDir::cleanPath(Key::OutputDir.defaultValue()))
+        return false;
+    return QDir().mkpath(dir);
 }

@@ -12,3 +12,7 @@ bool FileExists(const QString &path);
 // Creates every missing directory along path, from the second "/"-separated part on; stops at the
 // first directory that cannot be created.
 void MakeDirPath(const QString &path);
+// The download directory of setting OutputDir's default is made the first time a download needs
+// it, as an installer would have made it; a directory the user chose is never made here. True when
+// dir exists afterwards.
+bool MakeDefaultOutputDir(const QString &dir);

@@ -72,7 +72,8 @@ void fetchPreview(Engine &engine, int row)
     engine.scan.ReceivedBytes = 0;
     const FoundFile file = engine.found.record(row);
     const bool received =
-        TransferFile(engine, file.Address, file.PageAddress, QLatin1String(PreviewTargetName), file.Size, false);
+        TransferFile(engine, file.Address, file.PageAddress, QLatin1String(PreviewTargetName), file.Size, false)
+            .received();
     view.setPreviewProgress(0);
     engine.flags.PreviewLoading = false;
     engine.flags.IsDownloading = false;
@@ -147,8 +148,7 @@ QString KiloBytesText(qint64 bytes)
 
 void ShowFileInfo(Engine &engine, bool noPreview)
 {
-    if (engine.scan.IsScanning || engine.flags.IsDownloading || engine.flags.ListLoading || engine.found.count() == 0 ||
-        Key::Mode.value() == QLatin1String("Easy"))
+    if (engine.runs() || engine.found.count() == 0 || Key::Mode.value() == QLatin1String("Easy"))
         return;
     const int selected = engine.found.selectedCount();
     if (selected >= 2)

@@ -1,5 +1,7 @@
 #include "download/stagedfile.h"
 
+#include <QFile>
+
 namespace {
 // Small writes cost a system call each; a chunk of 1 KiB per write() would dominate a large download.
 constexpr qsizetype BufferBytes = 256 * 1024;
@@ -21,10 +23,24 @@ void StagedFile::write(const QByteArray &chunk)
         flushBuffer();
 }
 
+void StagedFile::moveAsideOnCommit(const QString &existing, const QString &aside)
+{
+    m_existing = existing;
+    m_aside = aside;
+}
+
 bool StagedFile::commit()
 {
     flushBuffer();
-    return m_file.commit();
+    // A file that could not be written whole moves nothing aside; one that cannot be put in place
+    // moves the existing file back.
+    const bool moved = m_file.error() == QFileDevice::NoError && !m_existing.isEmpty() && !QFile::exists(m_aside) &&
+                       QFile::rename(m_existing, m_aside);
+    if (m_file.commit())
+        return true;
+    if (moved)
+        QFile::rename(m_aside, m_existing);
+    return false;
 }
 
 void StagedFile::flushBuffer()

@@ -14,12 +14,20 @@ public:
 
     bool open();
     void write(const QByteArray &chunk);
+    // An existing file that has to make room (the numbering rule): commit() moves it from existing
+    // to aside just before the new file takes its place, so a transfer that fails moves nothing. A
+    // failing move is ignored, as is one whose aside name has been taken meanwhile.
+    void moveAsideOnCommit(const QString &existing, const QString &aside);
     // Writes what is gathered and replaces the target; false when any write failed.
     bool commit();
+    // Why opening or committing failed.
+    QString errorString() const { return m_file.errorString(); }
 
 private:
     void flushBuffer();
 
     QSaveFile m_file;
     QByteArray m_buffer;
+    QString m_existing;
+    QString m_aside;
 };

@@ -29,8 +29,14 @@ struct Transfer {
     bool countFiles = false;
 };
 
-enum class Answer { Arrived, Stopped, Failed };
+enum class Answer { Arrived, Stopped, Failed, TimedOut };
 enum class BodyEnd { Complete, PreviewCut };
+
+struct Body {
+    BodyEnd end = BodyEnd::Complete;
+    // Bytes received and written.
+    qint64 bytes = 0;
+};
 
 // Clears TransferPending when the response of the running request has arrived.
 class CompletionHandler
@@ -71,8 +77,10 @@ Answer awaitAnswer(Engine &engine)
             Limits::ResponseWaitMs);
     if (!flags.IsDownloading)
         return Answer::Stopped;
-    if (flags.TransferPending || dl.StillExecuting() || dl.failed())
+    if (dl.failed())
         return Answer::Failed;
+    if (flags.TransferPending || dl.StillExecuting())
+        return Answer::TimedOut;
     return Answer::Arrived;
 }
 
@@ -141,25 +149,27 @@ bool previewCut(const Transfer &t, qint64 startTick)
            (!t.engine.view().isChecked(Control::chkPreview) || TickCount() > startTick + Limits::PreviewReadMs);
 }
 
-BodyEnd receiveBody(const Transfer &t, StagedFile &file)
+Body receiveBody(const Transfer &t, StagedFile &file)
 {
     HttpTransfer &dl = t.engine.inetDL;
     QByteArray chunk = dl.GetChunk(Limits::ChunkSize);
     count(t, countedBytes(t, chunk) + (t.countFiles ? 1 : 0));
 
     const qint64 startTick = TickCount();
-    BodyEnd end = BodyEnd::Complete;
+    Body body;
     while (!chunk.isEmpty()) {
         if (previewCut(t, startTick)) {
-            end = BodyEnd::PreviewCut;
+            body.end = BodyEnd::PreviewCut;
             break;
         }
         file.write(chunk);
+        body.bytes += chunk.size();
         chunk = dl.GetChunk(Limits::ChunkSize);
         count(t, countedBytes(t, chunk));
     }
     file.write(chunk);
-    return end;
+    body.bytes += chunk.size();
+    return body;
 }
 
 Transfer makeTransfer(Engine &engine, const QString &targetName, const QString &expectedSize, bool sizeUnknown)
@@ -173,17 +183,49 @@ Transfer makeTransfer(Engine &engine, const QString &targetName, const QString &
 }
 
 // The status line names the file that could not be saved until the next status replaces it.
-bool fail(Engine &engine, const QString &address)
+TransferResult fail(Engine &engine, const QString &address, const QString &reason)
 {
     engine.inetDL.Cancel();
     engine.view().setText(Control::lblScanState, QStringLiteral("\u2717 ") + GetFileName(address));
-    return false;
+    return {TransferResult::Outcome::Failed, reason};
 }
 
-bool stopped(Engine &engine)
+TransferResult ended(Engine &engine, TransferResult::Outcome outcome)
 {
     engine.view().setText(Control::lblScanState, QString());
-    return false;
+    return {outcome, {}};
+}
+
+QString cannotWrite(const QString &path, const StagedFile &file)
+{
+    return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+}
+
+// The body of an answer that has arrived, into the file at path; logged when it is saved.
+TransferResult saveBody(const Transfer &t, const QString &address, const QString &path,
+                        const std::optional<MoveAside> &moveAside, const QString &logName)
+{
+    Engine &engine = t.engine;
+    StagedFile file(path);
+    if (!file.open())
+        return fail(engine, address, cannotWrite(path, file));
+    if (moveAside)
+        file.moveAsideOnCommit(moveAside->existing, moveAside->aside);
+    const Body body = receiveBody(t, file);
+    if (!engine.flags.IsDownloading)
+        return ended(engine, TransferResult::Outcome::Stopped);
+    if (body.end == BodyEnd::Complete && engine.inetDL.failed())
+        return fail(engine, address, FailureText(engine.inetDL));
+    if (body.end == BodyEnd::PreviewCut)
+        engine.inetDL.Cancel();
+    // An empty answer has nothing to put in the place of a file that exists.
+    if (body.bytes == 0 && !t.preview && (FileExists(path) || moveAside))
+        return ended(engine, TransferResult::Outcome::Unchanged);
+    if (!file.commit())
+        return fail(engine, address, cannotWrite(path, file));
+    if (!t.preview)
+        WriteLogLine(engine, QLatin1String(" - Saving ") + address + QLatin1String(" as ") + logName);
+    return ended(engine, TransferResult::Outcome::Saved);
 }
 } // namespace
 
@@ -192,35 +234,26 @@ QString PreviewTempFilePath()
     return WritableApplicationDirectory() + u'/' + QLatin1String(PreviewTargetName);
 }
 
-bool TransferFile(Engine &engine, const QString &address, const QString &pageAddress, const QString &targetName,
-                  const QString &expectedSize, bool sizeUnknown)
+TransferResult TransferFile(Engine &engine, const QString &address, const QString &pageAddress,
+                            const QString &targetName, const QString &expectedSize, bool sizeUnknown,
+                            const std::optional<MoveAside> &moveAside)
 {
     engine.view().setText(Control::lblScanState, statusText(address));
     const CompletionHandler completion(engine);
     engine.flags.TransferPending = true;
     engine.inetDL.Execute(address, QStringLiteral("GET"), requestHeaders(pageAddress));
-    const Answer answer = awaitAnswer(engine);
-    if (answer == Answer::Stopped)
-        return stopped(engine);
-    if (answer == Answer::Failed)
-        return fail(engine, address);
-
+    switch (awaitAnswer(engine)) {
+    case Answer::Stopped:
+        return ended(engine, TransferResult::Outcome::Stopped);
+    case Answer::TimedOut:
+        return fail(engine, address, QStringLiteral("no answer within %1 s").arg(Limits::ResponseWaitMs / 1000.0));
+    case Answer::Failed:
+        return fail(engine, address, FailureText(engine.inetDL));
+    case Answer::Arrived:
+        break;
+    }
     QString siteDir;
-    StagedFile file(targetPath(engine, address, targetName, siteDir));
-    if (!file.open())
-        return fail(engine, address);
-    const BodyEnd end = receiveBody(makeTransfer(engine, targetName, expectedSize, sizeUnknown), file);
-    if (!engine.flags.IsDownloading)
-        return stopped(engine);
-    if (end == BodyEnd::Complete && engine.inetDL.failed())
-        return fail(engine, address);
-    if (end == BodyEnd::PreviewCut)
-        engine.inetDL.Cancel();
-    if (!file.commit())
-        return fail(engine, address);
-    if (targetName != QLatin1String(PreviewTargetName))
-        WriteLogLine(engine, QLatin1String(" - Saving ") + address + QLatin1String(" as ") + engine.OutputDir + u'/' +
-                                 siteDir + u'/' + targetName);
-    engine.view().setText(Control::lblScanState, QString());
-    return true;
+    const QString path = targetPath(engine, address, targetName, siteDir);
+    const QString logName = engine.OutputDir + u'/' + siteDir + u'/' + targetName;
+    return saveBody(makeTransfer(engine, targetName, expectedSize, sizeUnknown), address, path, moveAside, logName);
 }

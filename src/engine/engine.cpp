@@ -19,3 +19,15 @@ void Engine::setView(EngineView *view)
 {
     m_view = view ? view : &nullView();
 }
+
+QString FailureText(const HttpTransfer &transfer)
+{
+    if (transfer.statusCode() >= 400) {
+        // "HTTP/1.1 404 Not Found": the status as the server gave it.
+        const QString statusLine = transfer.GetHeader().section(QLatin1String("\r\n"), 0, 0);
+        const QString status = statusLine.section(u' ', 1).trimmed();
+        return QLatin1String("HTTP ") + (status.isEmpty() ? QString::number(transfer.statusCode()) : status);
+    }
+    const QString error = transfer.errorText();
+    return error.isEmpty() ? QStringLiteral("network error") : error;
+}

@@ -50,6 +50,14 @@ public:
     // it is found without depending on the downloader.
     std::function<void(Engine &)> downloadSelected;
 
+    // A scan, a download, a preview or the loading of a list runs; the file information then stays
+    // as it is.
+    bool runs() const { return scan.IsScanning || flags.IsDownloading || flags.ListLoading; }
+
 private:
     EngineView *m_view;
 };
+
+// Why the last request of a transfer failed, for the user: "HTTP 404 Not Found", or the network's
+// own words ("Connection refused"), or "network error" when there are none.
+QString FailureText(const HttpTransfer &transfer);

@@ -35,8 +35,9 @@ enum class Control {
     ml_ImportFav,
     ml_FindnScan,
     ml_CreateLogfile,
-    // The site exchange window's button that takes over an address.
+    // The site exchange window's button that takes over an address, and its list of addresses.
     exchangeApply,
+    lstExchange,
     // The wizard's label that counts the files found so far.
     wizardSearchingCount,
 };
@@ -57,6 +58,8 @@ public:
     virtual void setChecked(Control, bool) {}
     // Scroll bar value, or the index of the selected option of a group.
     virtual int value(Control) const { return 0; }
+    // How many entries a list holds; 0 while its window does not exist.
+    virtual int entryCount(Control) const { return 0; }
 
     virtual void setBusyPointer(bool) {}
     virtual void setCaption(const QString &) {}
@@ -78,4 +81,9 @@ public:
     virtual void showSettingsDialog() {}
     // Ends the program through its quit command.
     virtual void quit() {}
+
+    // A start page or a file the user asked for could not be read or saved; reason says why ("HTTP
+    // 404 Not Found", "Connection refused", "cannot write ..."). The window shows it in its status
+    // line already; the console reports it.
+    virtual void fetchFailed(const QString &, const QString &) {}
 };

@@ -31,6 +31,9 @@ struct ScanState {
     qint64 FoundBytesTotal = 0;
     qint64 SelectedBytesTotal = 0;
     qint64 ReceivedBytes = 0;
+    // Files whose download failed in the current download run, or in the direct downloads of the
+    // current scan.
+    int FailedDownloads = 0;
 
     bool HeaderPending = false;
     QString HeaderText;

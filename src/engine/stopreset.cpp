@@ -37,8 +37,9 @@ void enableIdleControls(Engine &engine)
         view.setEnabled(c, true);
     view.setEnabled(Control::chkLevelOnly, view.text(Control::txtLevel).trimmed() != QLatin1String("0"));
     view.setEnabled(Control::chkPreview, engine.found.selectedCount() <= 1);
-    // The site exchange enables its button only while its list has entries.
-    view.setEnabled(Control::exchangeApply, true);
+    // The site exchange's button takes an address from its list, so an empty list keeps it as it is.
+    if (view.entryCount(Control::lstExchange) > 0)
+        view.setEnabled(Control::exchangeApply, true);
 }
 
 // Disabled while a scan or a download runs; the idle set above enables them again.
@@ -105,7 +106,7 @@ void ResetDownloadedPicsLabel(Engine &engine)
     engine.view().setText(Control::lblDownloadedPics, text);
 }
 
-void StopAll(Engine &engine)
+void AbandonRuns(Engine &engine)
 {
     engine.scan.IsScanning = false;
     engine.flags.IsDownloading = false;
@@ -113,6 +114,11 @@ void StopAll(Engine &engine)
     engine.flags.PreviewLoading = false;
     engine.inetDL.Cancel();
     engine.inetHeader.Cancel();
+}
+
+void StopAll(Engine &engine)
+{
+    AbandonRuns(engine);
 
     EngineView &view = engine.view();
     view.setBusyPointer(false);

@@ -8,6 +8,9 @@ class Engine;
 
 // Stops whatever runs (scan, download, preview) and gives the user the window back.
 void StopAll(Engine &engine);
+// Stops whatever runs without touching the windows: the run flags are cleared and both transfers
+// abandoned, so every loop returns at its next test and a file in transfer is discarded.
+void AbandonRuns(Engine &engine);
 // Ends a download run: re-enables the window and resets the download displays (setting ResetBar).
 void EndDownload(Engine &engine);
 

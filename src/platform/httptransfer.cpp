@@ -9,6 +9,7 @@
 
 #include "core/constants.h"
 #include "core/eventwait.h"
+#include "core/programend.h"
 #include "platform/httprequest.h"
 #include "platform/httpresponse.h"
 
@@ -86,6 +87,8 @@ struct HttpTransfer::Private {
     bool finished = false;
     bool failed = false;
     int status = 0;
+    // Why the request failed without an answer of its own.
+    QString error;
     // The header block of the request, sent again with every redirect.
     QString headerBlock;
     int redirects = 0;
@@ -101,7 +104,7 @@ struct HttpTransfer::Private {
     void follow(const QUrl &target);
     void handle(void (Private::*step)());
     void release(Disposal disposal);
-    void fail();
+    void fail(const QString &why);
     void touch() { lastActivity = TickCount(); }
     void checkIdle();
     void takeBody();
@@ -119,11 +122,18 @@ void HttpTransfer::Private::start(const QString &address, const QString &headers
     executing = true;
     headersIn = finished = failed = false;
     status = 0;
+    error.clear();
     headerText.clear();
     body.clear();
     bodyBytes = 0;
     headerBlock = headers;
     redirects = 0;
+    if (ProgramEnding()) {
+        executing = false;
+        finished = failed = true;
+        error = QStringLiteral("the program is ending");
+        return;
+    }
     send(RequestUrl(address));
 }
 
@@ -143,7 +153,8 @@ void HttpTransfer::Private::send(const QUrl &url)
 void HttpTransfer::Private::follow(const QUrl &target)
 {
     if (++redirects > Limits::MaxRedirects || !MayRedirect(reply->url(), target)) {
-        fail();
+        fail(redirects > Limits::MaxRedirects ? QStringLiteral("too many redirects")
+                                              : QStringLiteral("redirect refused: ") + target.toString());
         return;
     }
     release(Disposal::Drain);
@@ -178,8 +189,9 @@ void HttpTransfer::Private::release(Disposal disposal)
 }
 
 // Ends the running request as failed by this side: idle too long or body over the cap.
-void HttpTransfer::Private::fail()
+void HttpTransfer::Private::fail(const QString &why)
 {
+    error = why;
     release(Disposal::Abort);
     executing = false;
     finished = failed = true;
@@ -191,7 +203,7 @@ void HttpTransfer::Private::checkIdle()
 {
     const qint64 idle = TickCount() - lastActivity;
     if (idle >= Limits::IdleTimeoutMs)
-        fail();
+        fail(QStringLiteral("timed out: nothing arrived for %1 s").arg(Limits::IdleTimeoutMs / 1000.0));
     else
         idleTimer.start(int(Limits::IdleTimeoutMs - idle));
 }
@@ -204,7 +216,7 @@ void HttpTransfer::Private::takeBody()
     const QByteArray data = reply->readAll();
     bodyBytes += data.size();
     if (bodyBytes > Limits::PageCapBytes)
-        fail();
+        fail(QStringLiteral("larger than a page may be"));
     else if (mode == Mode::Page)
         body += data;
 }
@@ -222,7 +234,7 @@ void HttpTransfer::Private::takeHeaders()
     status = HttpStatus(*reply);
     headerText = ResponseHeaderText(*reply);
     if ((mode == Mode::Page || mode == Mode::Whole) && announcedLength(*reply) > Limits::PageCapBytes) {
-        fail();
+        fail(QStringLiteral("larger than a page may be"));
         return;
     }
     switch (mode) {
@@ -273,6 +285,8 @@ void HttpTransfer::Private::onFinished()
     finished = true;
     const bool broken = !headersIn || (reply->error() != QNetworkReply::NoError && status < 400);
     failed = broken || status >= 400;
+    if (broken)
+        error = reply->errorString();
     if (broken && mode != Mode::Page)
         emit q->StateChanged(TransferState::Error);
 }
@@ -354,6 +368,11 @@ void HttpTransfer::Cancel()
 int HttpTransfer::statusCode() const
 {
     return d->status;
+}
+
+QString HttpTransfer::errorText() const
+{
+    return d->error;
 }
 
 bool HttpTransfer::failed() const

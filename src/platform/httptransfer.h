@@ -11,6 +11,7 @@
 // deadline: a transfer on which no bytes arrive for Limits::IdleTimeoutMs has failed. Redirects are
 // followed (at most Limits::MaxRedirects, never from https to http); the proxy comes from http_proxy,
 // https_proxy and no_proxy. Addresses other than http:// and https:// fail like an unreachable server.
+// Once the program is ending no request starts: it fails at once.
 class HttpTransfer : public QObject
 {
     Q_OBJECT
@@ -51,6 +52,9 @@ public:
 
     // The HTTP status code of the last response, 0 when none arrived.
     int statusCode() const;
+    // Why the last request failed when no error status tells it: the network's words ("Connection
+    // refused", "Host ... not found"), or why this side gave it up ("timed out: ..."). Empty otherwise.
+    QString errorText() const;
     // True when the last request cannot have delivered the whole resource: it failed, was cancelled
     // before its end, answered with a status of 400 or more, or ended before the announced length.
     bool failed() const;

@@ -5,7 +5,14 @@
 
 QString FetchPage(Engine &engine, const QString &page)
 {
-    return engine.inetDL.OpenURL(page);
+    HttpTransfer &dl = engine.inetDL;
+    const QString text = dl.OpenURL(page);
+    // A start page that cannot be read is the user's to know; the pages the crawl follows are not.
+    const ScanState &scan = engine.scan;
+    const bool startPage = page == scan.StartAddress || page == ResolveParentDirs(scan.StartAddress);
+    if (text.isEmpty() && dl.failed() && scan.IsScanning && startPage)
+        engine.view().fetchFailed(page, FailureText(dl));
+    return text;
 }
 
 QStringList SplitAtTag(const QString &text, QLatin1String tagOpening)

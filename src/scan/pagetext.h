@@ -8,7 +8,8 @@ class Engine;
 
 // Plain text tests and steps that the page passes share. Tag searches ignore case.
 
-// The page's text through inetDL; empty when it cannot be read.
+// The page's text through inetDL; empty when it cannot be read. A start page that cannot be read is
+// reported to the view (fetchFailed).
 QString FetchPage(Engine &engine, const QString &page);
 // Pieces of the text split at every tag opening (the text before the first one is piece 0).
 QStringList SplitAtTag(const QString &text, QLatin1String tagOpening);

@@ -4,6 +4,7 @@
 #include "core/langtext.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
+#include "engine/downloadnotice.h"
 #include "engine/engine.h"
 #include "engine/stopreset.h"
 #include "engine/urlhelpers.h"
@@ -21,6 +22,7 @@ void beginScan(Engine &engine)
         engine.view().setText(Control::cmdScan, LangText(118));
     }
     engine.scan.IsScanning = true;
+    engine.scan.FailedDownloads = 0;
 }
 
 void showBusy(Engine &engine)
@@ -123,11 +125,8 @@ void showEndNotices(Engine &engine)
         ShowMessage(LangText(148), MsgIcon::Information, MsgButtons::Ok, 0, true);
         return;
     }
-    if (Key::Notify.intValue() != 1)
-        return;
-    const QString question = WithNewlines(LangText(127)).replace(QLatin1String("SAVEDIR"), engine.OutputDir);
-    if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNoCancel, 0, true) == MsgAnswer::Yes)
-        view.openDirectory(engine.OutputDir);
+    if (Key::Notify.intValue() == 1)
+        AskToOpenDownloadDirectory(engine);
 }
 } // namespace
 

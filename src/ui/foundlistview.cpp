@@ -15,11 +15,22 @@ FoundListView::FoundListView(Engine &engine, QWidget *parent) : QListView(parent
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
-    // A scan adds its rows selected one by one; the info display follows the list once for all.
+    // Removing several rows changes the selection once per row; the info display follows the list
+    // once for all.
     m_click.setSingleShot(true);
     m_click.setInterval(0);
     connect(&m_click, &QTimer::timeout, this, &FoundListView::Click);
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, &m_click, qOverload<>(&QTimer::start));
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FoundListView::raiseClick);
+}
+
+void FoundListView::raiseClick()
+{
+    // Raised while a scan, a download or a preview runs, the file information has nothing to show:
+    // carried past the end of the run, it would fetch a preview nobody asked for.
+    if (m_engine.runs())
+        m_click.stop();
+    else
+        m_click.start();
 }
 
 void FoundListView::keyPressEvent(QKeyEvent *event)
@@ -36,7 +47,7 @@ void FoundListView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::RightButton) {
         QListView::mousePressEvent(event);
         if (event->button() == Qt::LeftButton)
-            m_click.start();
+            raiseClick();
         return;
     }
     m_entryToCopy = rowTextAt(event->position().toPoint());

@@ -22,7 +22,8 @@ public:
 
 signals:
     // A click on the list, or the selection changed by the user or by the program; the file
-    // information follows it. Raised once the selection has settled, once for a burst of changes.
+    // information follows it. Raised once the selection has settled, once for a burst of changes,
+    // and never for a change made while a scan, a download or a preview runs.
     void Click();
 
 protected:
@@ -30,6 +31,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    void raiseClick();
     QString rowTextAt(const QPoint &pos) const;
 
     Engine &m_engine;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "core/appdir.h"
+#include "ui/fittinglabel.h"
 #include "ui/foundlistview.h"
 #include "ui/objecttext.h"
 #include "ui/viewstyle.h"
@@ -117,7 +118,8 @@ void createPreviewColumn(MainControls &c, QWidget *client)
     c.lblProgBarPos2 = barMarker(c.picPreview, IndexedName("lblProgBarPos", 2));
     const char *info[] = {"KBytes: N/A", "Höhe:", "Breite:"};
     for (int i = 0; i < 3; ++i) {
-        c.lblFileInfo[i] = named(new QLabel(QString::fromUtf8(info[i]), client), IndexedName("lblFileInfo", i));
+        // A size or a value from a page can be of any length: the label shrinks it to fit.
+        c.lblFileInfo[i] = named(new FittingLabel(QString::fromUtf8(info[i]), client), IndexedName("lblFileInfo", i));
         c.lblFileInfo[i]->setEnabled(false);
     }
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -24,6 +25,7 @@
 #include "platform/shell.h"
 #include "scan/scandriver.h"
 #include "ui/configdialog.h"
+#include "ui/aboutbox.h"
 #include "ui/foundlistview.h"
 #include "ui/languagetexts.h"
 #include "ui/listcommands.h"
@@ -34,6 +36,15 @@ namespace {
 void saveOnToggle(QCheckBox *box, const SettingKey &key)
 {
     QObject::connect(box, &QCheckBox::toggled, box, [&key](bool on) { key.save(on ? 1 : 0); });
+}
+
+// Ends a press on the scroll bar's arrows: a message box that opens takes the mouse, so the
+// release would never reach the bar and its auto-repeat would go on climbing behind the box.
+void endPress(QScrollBar *bar)
+{
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(), bar->mapToGlobal(QPointF()), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &release);
 }
 } // namespace
 
@@ -82,6 +93,7 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_ImportFav, &QAction::triggered, this, [this] { ImportFavClicked(*this); });
     connect(m_menu.ml_help, &QAction::triggered, this,
             [] { OpenDocument(ApplicationDirectory() + QLatin1String("/help/index.html")); });
+    connect(m_menu.ml_infos, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     connectToolsMenu();
     ConnectToolWindows(*this);
 }
@@ -113,6 +125,7 @@ void MainWindow::scrLevelChanged(int value)
     if (m_engine.flags.IsStarting || level <= 3 || m_LevelWarningShown)
         return;
     m_LevelWarningShown = true;
+    endPress(m_c.scrLevel);
     ShowMessage(LangText(206), MsgIcon::Exclamation);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/mainwindowview.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -58,6 +59,7 @@ constexpr ControlName Names[] = {
     {Control::ml_FindnScan, "frmMain", "ml_FindnScan"},
     {Control::ml_CreateLogfile, "frmMain", "ml_CreateLogfile"},
     {Control::exchangeApply, "frmExchange", "cmdApply"},
+    {Control::lstExchange, "frmExchange", "lstExchange"},
     {Control::wizardSearchingCount, "frmWizard", "lblSearching(1)"},
 };
 
@@ -136,6 +138,12 @@ int MainWindowView::value(Control c) const
         return m_window.controls().optListDisplay[1]->isChecked() ? 1 : 0;
     auto *bar = qobject_cast<QScrollBar *>(control(c));
     return bar ? bar->value() : 0;
+}
+
+int MainWindowView::entryCount(Control c) const
+{
+    auto *list = qobject_cast<QAbstractItemView *>(control(c));
+    return list && list->model() ? list->model()->rowCount() : 0;
 }
 
 void MainWindowView::setBusyPointer(bool busy)

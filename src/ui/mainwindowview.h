@@ -18,6 +18,7 @@ public:
     bool isChecked(Control c) const override;
     void setChecked(Control c, bool on) override;
     int value(Control c) const override;
+    int entryCount(Control c) const override;
     void setBusyPointer(bool busy) override;
     void setCaption(const QString &caption) override;
     void setProgress(int percent) override;

@@ -11,9 +11,11 @@
 #include "core/constants.h"
 #include "core/langtext.h"
 #include "core/messages.h"
+#include "core/programend.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "download/downloaddriver.h"
+#include "engine/stopreset.h"
 #include "ui/languagetexts.h"
 #include "ui/mainbackground.h"
 #include "ui/mainlayout.h"
@@ -60,6 +62,7 @@ int RunIntegrationSwitch(StartSwitch)
 Program::Program(std::function<void()> endProcess)
     : m_endProcess(endProcess ? std::move(endProcess) : [] { QCoreApplication::exit(0); })
 {
+    ForgetProgramEnd();
     SetQuitCommand([this] { ml_quit(); });
 }
 
@@ -67,6 +70,7 @@ Program::~Program()
 {
     SetQuitCommand({});
     m_engine.setView(nullptr);
+    ForgetProgramEnd();
 }
 
 bool Program::Main(const QStringList &arguments)
@@ -158,7 +162,10 @@ void Program::ml_quit()
     if (m_quit)
         return;
     m_quit = true;
-    m_engine.inetDL.Cancel();
+    // A scan, download or preview that runs is a handler further down the stack: it must not go on
+    // with requests, files or messages once the window has gone, so it unwinds at once.
+    BeginProgramEnd();
+    AbandonRuns(m_engine);
     if (m_window)
         m_window->releaseProgressBars();
     closeWindows();

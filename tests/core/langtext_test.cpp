@@ -26,9 +26,9 @@ protected:
         Key::Language.remove();
         LoadLanguageFile();
     }
-    void write(const QString &name, const QByteArray &bytes)
+    void write(const QString &name, const QByteArray &bytes, const QString &extension = QStringLiteral(".vtlng"))
     {
-        QFile f(dir.path() + QStringLiteral("/vtlng/") + name + QStringLiteral(".vtlng"));
+        QFile f(dir.path() + QStringLiteral("/vtlng/") + name + extension);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
@@ -74,5 +74,18 @@ TEST_F(LanguageFiles, LanguagesAreListedByFileName)
     write(QStringLiteral("Fran\u00e7ais"), "a");
     EXPECT_EQ(AvailableLanguages(),
               (QStringList{QStringLiteral("Deutsch"), QStringLiteral("English"), QStringLiteral("Fran\u00e7ais")}));
+}
+
+TEST_F(LanguageFiles, AFileListedWithAnUpperCaseExtensionIsTheOneThatOpens)
+{
+    write(QStringLiteral("Deutsch"), "eins\r\n");
+    write(QStringLiteral("Foo"), "foo one\r\n", QStringLiteral(".VTLNG"));
+    ASSERT_EQ(AvailableLanguages(), (QStringList{QStringLiteral("Deutsch"), QStringLiteral("Foo")}));
+    Key::Language.save(QStringLiteral("Foo"));
+    ASSERT_TRUE(LoadLanguageFile());
+    EXPECT_EQ(LangText(1), QStringLiteral("foo one"));
+    // The name itself is compared exactly.
+    Key::Language.save(QStringLiteral("foo"));
+    EXPECT_FALSE(LoadLanguageFile());
 }
 } // namespace

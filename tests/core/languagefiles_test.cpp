@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/appdir.h"
+#include "engine/downloadnotice.h"
 
 namespace {
-constexpr int TextCount = 258;
+constexpr int TextCount = 259;
 const QStringList Languages{QStringLiteral("Deutsch"), QStringLiteral("English")};
 
 QByteArray shippedBytes(const QString &language)
@@ -83,6 +84,7 @@ TEST(LanguageFile, EveryTranslationKeepsThePlaceholdersOfItsGermanText)
         {167, {QStringLiteral("ACTVERSION")}},
         {207, {QStringLiteral("VAR")}},
         {230, {QStringLiteral("VAR_PIC"), QStringLiteral("VAR_SERVER")}},
+        {FailedDownloadsText, {QStringLiteral("NEWLINE"), QStringLiteral("SAVEDIR"), QStringLiteral("VAR")}},
     };
     for (const auto &use : uses) {
         SCOPED_TRACE(use.number);

@@ -1,12 +1,13 @@
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/appdir.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/settingsformat.h"
 
 namespace {
 const QString App = QStringLiteral("Vantrel2");
@@ -35,7 +36,7 @@ TEST_F(SettingsTest, EveryKeyReadsItsDefaultWhenMissing)
         {Key::UsedGUID_ToolBar, QStringLiteral("anykey")},
         {*Key::SupportedFormats(0), QStringLiteral("|bmp|jpg|jpeg|png|gif|lwf|tif")},
         {*Key::SupportedFormats(4), QStringLiteral("|exe|com|zip|rar|gz")},
-        {Key::OutputDir, WritableApplicationDirectory() + QStringLiteral("/Download")},
+        {Key::OutputDir, QDir::homePath() + QStringLiteral("/Downloads/Vantrel")},
         {Key::URL, LangText(83)},
     };
     for (const auto &c : cases) {
@@ -80,6 +81,82 @@ TEST_F(SettingsTest, NumbersAreReadAsThePlatformConvertsThem)
         bool ok = false;
         EXPECT_EQ(SettingTextToInt(QString::fromLatin1(c.text), &ok), c.value);
         EXPECT_EQ(ok, c.ok);
+    }
+}
+
+// Values with the characters a plain INI reader takes specially, and the escapes of the format.
+const QString TrickyValues[] = {
+    QStringLiteral("thumb, small"),
+    QStringLiteral("a;b"),
+    QStringLiteral("x=y"),
+    QStringLiteral("#hash"),
+    QStringLiteral(" lead "),
+    QStringLiteral("C:\\dir"),
+    QStringLiteral("\"q\""),
+    QStringLiteral("@x"),
+    QStringLiteral("line\nbreak\ttab"),
+    QStringLiteral("Bilder für Jörg ß"),
+    QStringLiteral("esc\x1b[0m"),
+    QString(),
+};
+
+TEST(SettingsFormat, ValuesWrittenByHandOrByOlderProgramsReadAsTheTextTheyAre)
+{
+    const QString app = QStringLiteral("HandEdited");
+    QDir().mkpath(QFileInfo(SettingsStorePath(app)).absolutePath());
+    QFile file(SettingsStorePath(app));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("; a comment line\n[Settings]\nFilterKeywords=thumb, small\nURL=http://a.xy/;http://b.xy/\n"
+               "Quoted=\"x, y\"\nEscaped=C:\\\\dir\nAt=@@x\nSpaced =  two words  \nTools\\Logfile=1\n"
+               "[IEReg]\nUsedGUID_MenuBar={A;B}\n");
+    file.close();
+    const struct {
+        const char *section;
+        const char *key;
+        const char *value;
+    } cases[] = {
+        {"Settings", "FilterKeywords", "thumb, small"},
+        {"Settings", "URL", "http://a.xy/;http://b.xy/"},
+        {"Settings", "Quoted", "x, y"},
+        {"Settings", "Escaped", "C:\\dir"},
+        {"Settings", "At", "@x"},
+        {"Settings", "Spaced", "two words"},
+        {"Settings\\Tools", "Logfile", "1"},
+        {"IEReg", "UsedGUID_MenuBar", "{A;B}"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(GetSetting(app, QLatin1String(c.section), QLatin1String(c.key), QStringLiteral("<none>")),
+                  QString::fromUtf8(c.value));
+    }
+}
+
+TEST(SettingsFormat, EveryValueComesBackAsItWasSaved)
+{
+    const QString app = QStringLiteral("RoundTrip");
+    for (int i = 0; i < int(std::size(TrickyValues)); ++i)
+        SaveSetting(app, QStringLiteral("Settings"), QStringLiteral("K%1").arg(i), TrickyValues[i]);
+    // A fresh reader of the file, as the next start of the program.
+    QSettings reread(SettingsStorePath(app), SettingsIniFormat());
+    for (int i = 0; i < int(std::size(TrickyValues)); ++i) {
+        SCOPED_TRACE(TrickyValues[i].toStdString());
+        EXPECT_EQ(reread.value(QStringLiteral("Settings/K%1").arg(i)).toString(), TrickyValues[i]);
+    }
+}
+
+TEST(SettingsFormat, FilesOfQtsOwnIniFormatReadTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("old.ini"));
+    {
+        QSettings old(path, QSettings::IniFormat);
+        for (int i = 0; i < int(std::size(TrickyValues)); ++i)
+            old.setValue(QStringLiteral("Settings/Tools/K%1").arg(i), TrickyValues[i]);
+    }
+    QSettings store(path, SettingsIniFormat());
+    for (int i = 0; i < int(std::size(TrickyValues)); ++i) {
+        SCOPED_TRACE(TrickyValues[i].toStdString());
+        EXPECT_EQ(store.value(QStringLiteral("Settings/Tools/K%1").arg(i)).toString(), TrickyValues[i]);
     }
 }
 

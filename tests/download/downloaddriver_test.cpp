@@ -1,3 +1,4 @@
+#include <QTimer>
 #include <atomic>
 #include <httplib.h>
 
@@ -242,6 +243,62 @@ TEST_F(DownloadDriver, TheEndQuestionOffersTheDirectoryAndTheSettingsMayQuit)
     EXPECT_EQ(server.hits(QStringLiteral("/never.gif")), 0);
 }
 
+TEST_F(DownloadDriver, TheEndQuestionSaysHowManyFilesFailedInsteadOfClaimingCompletion)
+{
+    server.file(QStringLiteral("/good.gif"), "x", "image/gif");
+    server.notFound(QStringLiteral("/gone.gif"), true);
+    server.notFound(QStringLiteral("/lost.gif"), false);
+    Key::Notify.save(1);
+    for (const char *path : {"/gone.gif", "/good.gif", "/lost.gif"})
+        addRow(QString::fromUtf8(path));
+    messages.answers.enqueue(MsgAnswer::Yes);
+    DownloadSelected(engine);
+
+    ASSERT_EQ(messages.shown.size(), 1);
+    const MessageRequest &box = messages.shown.first();
+    EXPECT_EQ(box.text, QStringLiteral("#failed 2 ") + out + QStringLiteral(" \r\n?"));
+    EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
+    EXPECT_TRUE(box.systemModal);
+    EXPECT_EQ(view.openedDirectories, QList<QString>{out});
+
+    // The next run counts afresh.
+    messages.shown.clear();
+    engine.found.clear();
+    addRow(QStringLiteral("/good.gif"));
+    DownloadSelected(engine);
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_TRUE(messages.shown.first().text.startsWith(QLatin1String("#127 ")))
+        << qPrintable(messages.shown.first().text);
+}
+
+TEST_F(DownloadDriver, AStopInTheMiddleKeepsTheRowsAlreadyDoneRemovedAndCounted)
+{
+    server.file(QStringLiteral("/a.gif"), "a", "image/gif");
+    server.slow(QStringLiteral("/b.gif"), "b", 10000);
+    server.file(QStringLiteral("/c.gif"), "c", "image/gif");
+    Key::Mode.save(QStringLiteral("Advanced"));
+    Key::chkClearList.save(1);
+    Key::ResetBar.save(0);
+    Key::Notify.save(1);
+    for (const char *path : {"/a.gif", "/b.gif", "/c.gif"})
+        addRow(QString::fromUtf8(path));
+    // The stop button, pressed while the second file waits for its answer.
+    view.onStatus = [this] {
+        if (view.texts.value(Control::lblScanState).startsWith(QLatin1String("b.gif")))
+            QTimer::singleShot(0, &engine, [this] { GrabButtonClicked(engine); });
+    };
+    DownloadSelected(engine);
+
+    EXPECT_EQ(rowAddresses(), (QStringList{url(QStringLiteral("/b.gif")), url(QStringLiteral("/c.gif"))}));
+    EXPECT_EQ(view.texts.value(Control::lblDownloadedPics), QStringLiteral("1/3"));
+    EXPECT_EQ(filesBelow(out), QStringList{QStringLiteral("a.gif")});
+    EXPECT_EQ(server.hits(QStringLiteral("/c.gif")), 0);
+    // The stop's own notice, and no end question.
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().text, QStringLiteral("#122"));
+}
+
 TEST_F(DownloadDriver, NoEndQuestionWhileAScanRuns)
 {
     Key::Notify.save(1);
@@ -277,6 +334,20 @@ TEST_F(DownloadDriver, AMissingDownloadDirectoryEndsTheRunBeforeAnyTransfer)
     engine.scan.WizardActive = false;
     EXPECT_EQ(server.hits(QStringLiteral("/a.gif")), 0);
     EXPECT_TRUE(filesBelow(root.path()).isEmpty());
+}
+
+TEST_F(DownloadDriver, TheDefaultDownloadDirectoryIsMadeWhenTheFirstDownloadNeedsIt)
+{
+    server.file(QStringLiteral("/a.gif"), "x", "image/gif");
+    engine.OutputDir = Key::OutputDir.defaultValue();
+    ASSERT_TRUE(engine.OutputDir.startsWith(QDir::homePath() + QStringLiteral("/Downloads/")));
+    QDir(engine.OutputDir).removeRecursively();
+    addRow(QStringLiteral("/a.gif"));
+    DownloadSelected(engine);
+
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(contents(engine.OutputDir + QStringLiteral("/a.gif")), "x");
+    QDir(engine.OutputDir).removeRecursively();
 }
 
 TEST_F(DownloadDriver, TheWindowIsBusyDuringTheRunAndIdleAfterIt)

@@ -9,6 +9,7 @@
 
 #include "core/constants.h"
 #include "core/settingkeys.h"
+#include "engine/downloadnotice.h"
 #include "engine/engine.h"
 #include "engine/logfile.h"
 #include "support/httpfixture.h"
@@ -46,7 +47,8 @@ protected:
         return {{127, QStringLiteral("#127 SAVEDIR NEWLINE?")},
                 {130, QStringLiteral("#130 VAR")},
                 {134, QStringLiteral("VAR1/VAR2")},
-                {230, QStringLiteral("var_pic @ Var_Server")}};
+                {230, QStringLiteral("var_pic @ Var_Server")},
+                {FailedDownloadsText, QStringLiteral("#failed VAR SAVEDIR NEWLINE?")}};
     }
 
     TestAppDir app{texts()};

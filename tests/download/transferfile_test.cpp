@@ -99,6 +99,113 @@ TEST_F(Transfer, AFailedTransferLeavesNoFileAndNoLogLineAndIsNotCounted)
     }
 }
 
+TEST_F(Transfer, AnEmptyAnswerLeavesAnExistingFileAsItWas)
+{
+    struct Case {
+        const char *sameName;
+        int requests;
+        const char *loaded;
+    };
+    const Case cases[] = {{"0", 1, "1/1"}, {"1", 1, "1/1"}, {"2", 0, "0/1"}};
+    server.file(QStringLiteral("/pic.gif"), QByteArray(), "image/gif");
+    server.file(QStringLiteral("/new.gif"), QByteArray(), "image/gif");
+    Key::ResetBar.save(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sameName);
+        Key::SameName.save(QString::fromUtf8(c.sameName));
+        QDir(out).removeRecursively();
+        QDir().mkpath(out);
+        QFile::remove(LogFilePath());
+        server.clearReceived();
+        write(out + QStringLiteral("/pic.gif"), "old bytes");
+        engine.found.clear();
+        addRow(QStringLiteral("/pic.gif"));
+        DownloadSelected(engine);
+
+        // The fixture logs a request just after its answer went out.
+        HttpFixture::waitUntil([&] { return server.hits(QStringLiteral("/pic.gif")) >= c.requests; }, 2000);
+        EXPECT_EQ(server.hits(QStringLiteral("/pic.gif")), c.requests);
+        EXPECT_EQ(filesBelow(out), QStringList{QStringLiteral("pic.gif")});
+        EXPECT_EQ(contents(out + QStringLiteral("/pic.gif")), "old bytes");
+        EXPECT_TRUE(logLines().isEmpty());
+        EXPECT_EQ(view.texts.value(Control::lblDownloadedPics), QLatin1String(c.loaded));
+    }
+    // A file that did not exist is made, empty.
+    engine.found.clear();
+    addRow(QStringLiteral("/new.gif"));
+    DownloadSelected(engine);
+    EXPECT_EQ(filesBelow(out), (QStringList{QStringLiteral("new.gif"), QStringLiteral("pic.gif")}));
+    EXPECT_EQ(contents(out + QStringLiteral("/new.gif")), QByteArray());
+    EXPECT_EQ(logMessages(), QStringList{saving(QStringLiteral("/new.gif"), QStringLiteral("new.gif"))});
+}
+
+TEST_F(Transfer, AFailedTransferMovesNoExistingFileAside)
+{
+    const std::function<void(HttpFixture &, const QString &)> failures[] = {
+        [](HttpFixture &s, const QString &p) { s.notFound(p, true); },
+        [](HttpFixture &s, const QString &p) { s.hang(p); },
+    };
+    Limits::ResponseWaitMs = 300;
+    Key::SameName.save(1);
+    int n = 0;
+    for (const auto &serve : failures) {
+        SCOPED_TRACE(n);
+        const QString path = QStringLiteral("/pic%1.gif").arg(n++);
+        serve(server, path);
+        write(out + path, "old bytes");
+        const QStringList before = filesBelow(out);
+        engine.found.clear();
+        addRow(path);
+        DownloadSelected(engine);
+        EXPECT_EQ(filesBelow(out), before);
+        EXPECT_EQ(contents(out + path), "old bytes");
+    }
+}
+
+TEST_F(Transfer, EveryFailedFileIsReportedWithItsReason)
+{
+    server.notFound(QStringLiteral("/missing.gif"), true);
+    server.route(QStringLiteral("/broken.gif"), [](const httplib::Request &, httplib::Response &res) {
+        res.status = 500;
+        res.set_content("broken", "text/plain");
+    });
+    server.hang(QStringLiteral("/silent.gif"));
+    server.file(QStringLiteral("/good.gif"), "good", "image/gif");
+    // A port on which nobody listens any more.
+    const int closedPort = [] {
+        HttpFixture gone;
+        return gone.port();
+    }();
+    Limits::ResponseWaitMs = 300;
+    for (const char *path : {"/missing.gif", "/broken.gif", "/silent.gif", "/good.gif"})
+        addRow(QString::fromUtf8(path));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/refused.gif").arg(closedPort);
+    engine.found.appendRow(FoundFile{refused, url(QStringLiteral("/")), QStringLiteral("1"), {}, {}}, refused, true);
+    DownloadSelected(engine);
+
+    ASSERT_EQ(view.failures.size(), 4);
+    EXPECT_EQ(view.failures.at(0),
+              qMakePair(url(QStringLiteral("/missing.gif")), QStringLiteral("HTTP 404 Not Found")));
+    EXPECT_EQ(view.failures.at(1),
+              qMakePair(url(QStringLiteral("/broken.gif")), QStringLiteral("HTTP 500 Internal Server Error")));
+    EXPECT_EQ(view.failures.at(2),
+              qMakePair(url(QStringLiteral("/silent.gif")), QStringLiteral("no answer within 0.3 s")));
+    EXPECT_EQ(view.failures.at(3).first, refused);
+    EXPECT_TRUE(view.failures.at(3).second.contains(QLatin1String("refused"), Qt::CaseInsensitive))
+        << qPrintable(view.failures.at(3).second);
+
+    // A directory that cannot be made: a file stands where the per-site directory belongs.
+    view.failures.clear();
+    Key::CreateNewDir.save(1);
+    write(out + QStringLiteral("/127.0.0.1") + QString::number(server.port()), "a file");
+    engine.found.clear();
+    addRow(QStringLiteral("/good.gif"));
+    DownloadSelected(engine);
+    ASSERT_EQ(view.failures.size(), 1);
+    EXPECT_TRUE(view.failures.at(0).second.startsWith(QLatin1String("cannot write ")))
+        << qPrintable(view.failures.at(0).second);
+}
+
 TEST_F(Transfer, AStopWhileWaitingForTheServerWritesNothingAndAsksNothing)
 {
     server.slow(QStringLiteral("/slow.gif"), "late", 10000);

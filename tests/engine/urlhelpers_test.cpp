@@ -129,15 +129,21 @@ TEST(UrlHelpers, ResolveParentDirsRemovesEachParentStep)
     }
 }
 
-TEST(UrlHelpers, TheGivenAddressIsNeverChanged)
+TEST(UrlHelpers, ThePiecesOfAnAddressPutItBackTogether)
 {
-    const QString address = QStringLiteral("http:\\\\host\\a\\..\\b.jpg");
-    const QString copy = address;
-    GetFileName(address);
-    GetServerName(address, true);
-    GetURLPath(address, true);
-    GetFileExtension(address);
-    ResolveParentDirs(address);
-    EXPECT_EQ(address, copy);
+    // A download is saved by its directories and its file name, and a page's references resolve
+    // against its path and its server: the pieces must make up the address they were taken from.
+    const char *addresses[] = {"http://host/a/b.jpg",     "https://host:8080/a/b/c/d.gif", "http://host/dir/",
+                               "http:\\\\host\\a\\b.jpg", "http://host/a/../b.jpg",        "ftp://h/x/y/z"};
+    for (const char *text : addresses) {
+        SCOPED_TRACE(text);
+        const QString address = s(text);
+        const QString slashed = QString(address).replace(u'\\', u'/');
+        const QString path = GetURLPath(address, false);
+        EXPECT_EQ(path + GetFileName(address), slashed);
+        EXPECT_TRUE(path.startsWith(GetServerName(address, false).value_or(QStringLiteral("<none>"))));
+        EXPECT_EQ(GetServerName(address, true), path.section(u'/', 2, 2));
+        EXPECT_EQ(GetURLPath(address, true), path.mid(path.indexOf(QLatin1String("//")) + 2));
+    }
 }
 } // namespace

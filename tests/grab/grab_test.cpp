@@ -1,12 +1,16 @@
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
-#include <gtest/gtest.h>
+#include <atomic>
 #include <csignal>
+#include <gtest/gtest.h>
+#include <httplib.h>
 
 #include "core/langtext.h"
 #include "engine/engine.h"
@@ -110,21 +114,103 @@ TEST(Grab, HelpExplainsTheOptions)
         EXPECT_TRUE(run.out.contains(option)) << option;
 }
 
+// Ctrl+C, and the requests to end that a session or a service manager sends.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 TEST(Grab, InterruptStopsTheScanAndStillWritesTheList)
 {
     FixtureSite web;
-    web.site.gated(QStringLiteral("/gate/page.htm"), QByteArray("<img src=\"/pics/a1.jpg\">"));
-    const GrabRun run = grab(
-        {QStringLiteral("--level"), QStringLiteral("1"),
-         web.url(QStringLiteral("/index.htm")) + QStringLiteral(";") + web.url(QStringLiteral("/gate/page.htm"))},
-        [&](QProcess &process) {
-            ASSERT_TRUE(HttpFixture::waitUntil([&] { return web.site.holding(QStringLiteral("/gate/page.htm")); }));
-            ::kill(pid_t(process.processId()), SIGINT);
-        });
-    web.site.release(QStringLiteral("/gate/page.htm"));
-    EXPECT_EQ(run.exitCode, 0);
-    // The first address was scanned in full before the second one hung.
-    EXPECT_TRUE(run.out.contains(web.url(QStringLiteral("/gallery/g1.jpg")).toUtf8()));
+    for (int signal : StopSignals) {
+        SCOPED_TRACE(signal);
+        const QString gate = QStringLiteral("/gate%1/page.htm").arg(signal);
+        web.site.gated(gate, QByteArray("<img src=\"/pics/a1.jpg\">"));
+        const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("1"),
+                                  web.url(QStringLiteral("/index.htm")) + QStringLiteral(";") + web.url(gate)},
+                                 [&](QProcess &process) {
+                                     ASSERT_TRUE(HttpFixture::waitUntil([&] { return web.site.holding(gate); }));
+                                     ::kill(pid_t(process.processId()), signal);
+                                 });
+        web.site.release(gate);
+        EXPECT_EQ(run.exitCode, 0);
+        // The first address was scanned in full before the second one hung.
+        EXPECT_TRUE(run.out.contains(web.url(QStringLiteral("/gallery/g1.jpg")).toUtf8()));
+    }
+}
+
+TEST(Grab, InterruptDuringADownloadLeavesNoFileAndSendsNoFurtherRequest)
+{
+    HttpFixture server;
+    std::atomic<int> afterRequests{0};
+    server.route(QStringLiteral("/after.jpg"), [&](const httplib::Request &, httplib::Response &res) {
+        ++afterRequests;
+        res.set_content("after", "image/jpeg");
+    });
+    for (int signal : StopSignals) {
+        SCOPED_TRACE(signal);
+        // The first file sends a few bytes of its announced length and then nothing.
+        const QString stalled = QStringLiteral("/stall%1.jpg").arg(signal);
+        server.stall(stalled, 100000);
+        const QString page = QStringLiteral("/page%1.htm").arg(signal);
+        server.page(page,
+                    (QStringLiteral("<img src=\"") + stalled + QStringLiteral("\"><img src=\"/after.jpg\">")).toUtf8());
+        QTemporaryDir dir;
+        const GrabRun run =
+            grab({QStringLiteral("--level"), QStringLiteral("0"), QStringLiteral("--no-probe"),
+                  QStringLiteral("--download"), dir.path(), server.url(page)},
+                 [&](QProcess &process) {
+                     ASSERT_TRUE(HttpFixture::waitUntil([&] { return server.bytesServed(stalled) > 0; }));
+                     // Time for the body's first bytes to reach the file.
+                     QThread::msleep(200);
+                     ::kill(pid_t(process.processId()), signal);
+                 });
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_TRUE(run.out.contains(server.url(stalled).toUtf8()));
+    }
+    EXPECT_EQ(afterRequests, 0);
+}
+
+TEST(Grab, AStartPageThatCannotBeReadIsNamedWithItsReasonAndGivesStatusOne)
+{
+    HttpFixture server;
+    server.notFound(QStringLiteral("/gone.htm"), true);
+    const int closedPort = [] {
+        HttpFixture gone;
+        return gone.port();
+    }();
+    const struct {
+        QString address;
+        const char *reason;
+    } cases[] = {
+        {server.url(QStringLiteral("/gone.htm")), "HTTP 404 Not Found"},
+        {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), "refused"},
+        {QStringLiteral("http://nohost.invalid/"), "not found"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("1"), c.address});
+        EXPECT_EQ(run.exitCode, 1);
+        const QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << run.err.constData();
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("vantrel-grab: ") + c.address + QStringLiteral(": ")));
+        EXPECT_TRUE(lines.first().contains(QLatin1String(c.reason), Qt::CaseInsensitive)) << run.err.constData();
+    }
+}
+
+TEST(Grab, ControlCharactersOfAnAddressAreNeverPrintedRaw)
+{
+    HttpFixture server;
+    server.page(QStringLiteral("/esc.htm"), "<img src=\"/f/a\x1b[31mred\x07.jpg\">");
+    QTemporaryDir dir;
+    const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("0"), QStringLiteral("--no-probe"),
+                              QStringLiteral("--download"), dir.path(), server.url(QStringLiteral("/esc.htm"))});
+    EXPECT_EQ(run.exitCode, 1);
+    const QByteArray escaped = server.url(QStringLiteral("/f/a%1B[31mred%07.jpg")).toUtf8();
+    EXPECT_TRUE(run.out.startsWith(escaped + '*')) << run.out.constData();
+    EXPECT_TRUE(run.err.contains("vantrel-grab: " + escaped + ": HTTP 404")) << run.err.constData();
+    for (const QByteArray &output : {run.out, run.err})
+        for (char c : output)
+            EXPECT_TRUE(uchar(c) >= 0x20 || c == '\r' || c == '\n') << int(c);
 }
 } // namespace
 
@@ -157,6 +243,9 @@ TEST(Grab, AFileThatCannotBeDownloadedGivesStatusOne)
     const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("0"), QStringLiteral("--download"), dir.path(),
                               web.url(QStringLiteral("/broken.htm"))});
     EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("vantrel-grab: " + web.url(QStringLiteral("/faults/gone.jpg")).toUtf8() +
+                                 ": HTTP 404 Not Found\n"))
+        << run.err.constData();
     EXPECT_TRUE(run.err.contains("1 of 2")) << run.err.constData();
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("a1.jpg"))));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("gone.jpg"))));

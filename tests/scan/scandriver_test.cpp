@@ -256,6 +256,34 @@ TEST_F(ScanDriver, TheEndOfAScanIsAnnouncedWhenTheUserAskedForIt)
     EXPECT_TRUE(messages.shown.isEmpty());
 }
 
+TEST_F(ScanDriver, AStartPageThatCannotBeReadIsReportedWithItsReason)
+{
+    struct Case {
+        const char *path;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"/gallery/nothere.htm", "HTTP 404 Not Found"},
+        {"/faults/stuck.htm", "timed out: nothing arrived for 0.3 s"},
+    };
+    Limits::IdleTimeoutMs = 300;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        view.failures.clear();
+        scan(web.url(s(c.path)), 1);
+        ASSERT_FALSE(view.failures.isEmpty());
+        for (const auto &failure : view.failures)
+            EXPECT_EQ(failure, qMakePair(web.url(s(c.path)), s(c.reason)));
+    }
+    Limits::IdleTimeoutMs = 60000;
+
+    // A page the crawl follows is no start page: the gallery links to nothere.htm.
+    view.failures.clear();
+    scan(web.url(s("/gallery/index.htm")), 1);
+    EXPECT_GE(loggedHits(web.site, s("/gallery/nothere.htm"), 1), 1);
+    EXPECT_TRUE(view.failures.isEmpty());
+}
+
 class ScanStop : public CrawlTest
 {
 protected:
@@ -306,5 +334,7 @@ TEST_F(ScanStop, StopAllEndsAPageFetchAndNoFurtherAddressIsScanned)
     EXPECT_EQ(web.site.hits(s("/index.htm")), 0);
     EXPECT_TRUE(view.enabled.value(Control::txtURL));
     EXPECT_FALSE(view.busyPointer);
+    // A start page the user stopped is no failure.
+    EXPECT_TRUE(view.failures.isEmpty());
 }
 } // namespace

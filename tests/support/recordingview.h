@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 #include "engine/engineview.h"
@@ -23,6 +24,7 @@ public:
     bool isChecked(Control c) const override { return checked.value(c); }
     void setChecked(Control c, bool on) override { checked[c] = on; }
     int value(Control c) const override { return values.value(c); }
+    int entryCount(Control c) const override { return entries.value(c); }
     void setBusyPointer(bool busy) override { busyPointer = busy; }
     void setCaption(const QString &c) override { captions.append(c); }
     void setProgress(int p) override { progress.append(p); }
@@ -39,11 +41,13 @@ public:
     void openDirectory(const QString &dir) override { openedDirectories.append(dir); }
     void showSettingsDialog() override { ++settingsDialogs; }
     void quit() override { ++quits; }
+    void fetchFailed(const QString &address, const QString &reason) override { failures.append({address, reason}); }
 
     QHash<Control, bool> enabled;
     QHash<Control, QString> texts;
     QHash<Control, bool> checked;
     QHash<Control, int> values;
+    QHash<Control, int> entries;
     QList<QString> statusLines;
     bool busyPointer = false;
     QList<QString> captions;
@@ -59,4 +63,6 @@ public:
     QList<QString> openedDirectories;
     int settingsDialogs = 0;
     int quits = 0;
+    // Every start page or file reported as failed: address and reason.
+    QList<QPair<QString, QString>> failures;
 };

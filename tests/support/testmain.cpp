@@ -1,5 +1,5 @@
-// Every test program runs on its own configuration, data and application directories, never the
-// user's. The application directory links the built language files and help.
+// Every test program runs on its own home, configuration, data and application directories, never
+// the user's. The application directory links the built language files and help.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,6 +23,9 @@ int main(int argc, char **argv)
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QLatin1String("/data")));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path() + QLatin1String("/run")));
     QDir().mkpath(home.path() + QLatin1String("/run"));
+    // The default download directory lies below the home directory.
+    qputenv("HOME", QFile::encodeName(home.path() + QLatin1String("/home")));
+    QDir().mkpath(home.path() + QLatin1String("/home"));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +21,7 @@
 #include "engine/engine.h"
 #include "programfixture.h"
 #include "support/fixturesite.h"
+#include "support/httpfixture.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -41,6 +44,44 @@ TEST_F(MainHandlers, TheDeepLevelWarningComesOncePerRun)
         EXPECT_EQ(shownCount(LangText(206)), s.warnings);
     }
     EXPECT_EQ(messages.shown.constFirst().icon, MsgIcon::Exclamation);
+}
+
+// The centre of the scroll bar's arrow that raises the level.
+QPoint upArrow(const QScrollBar *bar)
+{
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = bar->orientation();
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.subControls = QStyle::SC_All;
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, bar).center();
+}
+
+TEST_F(MainHandlers, OneClickOnTheLevelArrowMovesOneStepAndTheWarningStopsItsRepeat)
+{
+    Key::scrLevel.save(-4);
+    ASSERT_TRUE(start());
+    auto *level = child<QScrollBar>(QStringLiteral("scrLevel"));
+    ASSERT_EQ(level->value(), -4);
+    // The arrow held down well past its auto-repeat delay, as a click that the box interrupts is.
+    QTest::mousePress(level, Qt::LeftButton, {}, upArrow(level));
+    QTest::qWait(1200);
+    QTest::mouseRelease(level, Qt::LeftButton, {}, upArrow(level));
+    EXPECT_EQ(level->value(), -5);
+    EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtLevel"))->text(), QStringLiteral("4"));
+    EXPECT_EQ(shownCount(LangText(206)), 1);
+
+    // Without a warning, holding the arrow repeats as it always did.
+    QTest::mousePress(level, Qt::LeftButton, {}, upArrow(level));
+    QTest::qWait(1200);
+    QTest::mouseRelease(level, Qt::LeftButton, {}, upArrow(level));
+    EXPECT_LT(level->value(), -6);
+    EXPECT_EQ(shownCount(LangText(206)), 1);
 }
 
 TEST_F(MainHandlers, LevelZeroDisablesLevelOnlyWhichKeepsItsValue)
@@ -216,6 +257,39 @@ TEST_F(FoundListHandlers, DeleteRemovesTheSelectedRowsWithTheirRecords)
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(child<QPushButton>(QStringLiteral("cmdGrab"))->isEnabled(), !c.left.isEmpty());
     }
+}
+
+TEST_F(MainHandlers, NoPreviewIsFetchedAfterADownloadRun)
+{
+    HttpFixture server;
+    server.file(QStringLiteral("/good.jpg"), "good");
+    server.notFound(QStringLiteral("/gone.jpg"), true);
+    Key::Mode.save(QStringLiteral("Advanced"));
+    Key::chkPreview.save(1);
+    Key::Notify.save(0);
+    ASSERT_TRUE(start());
+    QTemporaryDir out;
+    Engine &engine = program->engine();
+    engine.OutputDir = out.path();
+    for (const char *path : {"/gone.jpg", "/good.jpg"}) {
+        const QString address = server.url(QLatin1String(path));
+        engine.found.appendRow(FoundFile{address, server.url(QStringLiteral("/")), QStringLiteral("4"), {}, {}},
+                               address, true);
+    }
+    auto *grab = child<QPushButton>(QStringLiteral("cmdGrab"));
+    grab->setEnabled(true);
+    QTest::mouseClick(grab, Qt::LeftButton);
+    // The downloaded row left the list; the failed one stays, selected alone.
+    ASSERT_EQ(engine.found.count(), 1);
+    ASSERT_EQ(engine.found.selectedCount(), 1);
+    QTest::qWait(500);
+
+    EXPECT_EQ(server.hits(QStringLiteral("/gone.jpg")), 1);
+    // Clicking the row afterwards fetches its preview, as it should.
+    auto *list = child<QListView>(QStringLiteral("lstFoundURLs"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+    EXPECT_TRUE(HttpFixture::waitUntil([&] { return server.hits(QStringLiteral("/gone.jpg")) == 2; }, 5000));
+    program.reset();
 }
 
 TEST_F(MainHandlers, AScanAndADownloadFromTheWindowSaveTheServersFiles)

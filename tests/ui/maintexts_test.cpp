@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <limits>
 
 #include "core/langtext.h"
 #include "core/settingkeys.h"
@@ -12,6 +13,9 @@
 #include "ui/languagetexts.h"
 #include "ui/mainwindow.h"
 #include "ui/objecttext.h"
+#include "core/textrules.h"
+#include "ui/fittinglabel.h"
+#include "download/preview.h"
 
 namespace {
 using MainTexts = ProgramFixture;
@@ -126,20 +130,6 @@ TEST_F(MainTexts, SwitchingToAShortFileEndsTheProgramWithGermanStored)
 } // namespace
 
 namespace {
-// The shipped language files, as the program finds them beside itself.
-class ShippedTexts : public ProgramFixture
-{
-protected:
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        for (const char *language : {"Deutsch", "English"}) {
-            const QString file = QStringLiteral("/vtlng/") + QLatin1String(language) + QStringLiteral(".vtlng");
-            QFile::remove(appDir.path() + file);
-            ASSERT_TRUE(QFile::copy(previousAppDir + file, appDir.path() + file));
-        }
-    }
-};
 
 TEST_F(ShippedTexts, EveryCaptionFitsItsControl)
 {
@@ -157,6 +147,41 @@ TEST_F(ShippedTexts, EveryCaptionFitsItsControl)
             EXPECT_LE(needed.width(), w->width()) << qPrintable(w->objectName());
             EXPECT_LE(needed.height(), w->height()) << qPrintable(w->objectName());
         }
+        program.reset();
+    }
+}
+
+// A size of any length, and a value from a page, stay whole in the file information.
+TEST_F(ShippedTexts, EveryValueOfTheFileInformationIsShownWhole)
+{
+    const qint64 sizes[] = {0, 54908375, 999999999999, 4611686018427387392, std::numeric_limits<qint64>::max()};
+    // A height or width as a page states it; longer than any real one.
+    const QString pageValues[] = {QStringLiteral("100%"), QStringLiteral("12345678901234567890")};
+    Key::Mode.save(QStringLiteral("Advanced"));
+    for (const char *language : {"Deutsch", "English"}) {
+        SCOPED_TRACE(language);
+        Key::Language.save(QLatin1String(language));
+        ASSERT_TRUE(start());
+        QStringList shown;
+        for (qint64 bytes : sizes)
+            shown.append(LangText(137) + KiloBytesText(bytes));
+        for (const QString &value : pageValues)
+            shown.append(LangText(138) + value);
+        // The size that was cut off.
+        EXPECT_EQ(KiloBytesText(54908375), RoundedNumberText(53621.46));
+        auto *label = child<FittingLabel>(QStringLiteral("lblFileInfo(0)"));
+        for (const QString &text : shown) {
+            SCOPED_TRACE(text.toStdString());
+            label->setText(text);
+            const QFont font = label->fittedFont();
+            EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), label->contentsRect().width());
+            EXPECT_LE(label->sizeHint().width(), label->width());
+            // Shrunk only as far as it must be, and still legible.
+            EXPECT_GE(font.pixelSize(), 6);
+        }
+        // A value that fits keeps the window's font.
+        label->setText(LangText(137) + QStringLiteral("12,5"));
+        EXPECT_EQ(label->fittedFont().pixelSize(), label->font().pixelSize());
         program.reset();
     }
 }

@@ -73,6 +73,16 @@ QObject *ProgramFixture::mainObject()
     return program->mainWindow();
 }
 
+void ShippedTexts::SetUp()
+{
+    ProgramFixture::SetUp();
+    for (const char *language : {"Deutsch", "English"}) {
+        const QString file = QStringLiteral("/vtlng/") + QLatin1String(language) + QStringLiteral(".vtlng");
+        QFile::remove(appDir.path() + file);
+        ASSERT_TRUE(QFile::copy(previousAppDir + file, appDir.path() + file));
+    }
+}
+
 QString Stored(const char *section, const char *key)
 {
     return GetSetting(app(), QLatin1String(section), QLatin1String(key), QStringLiteral("<none>"));

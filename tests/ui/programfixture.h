@@ -23,7 +23,7 @@ protected:
     void TearDown() override;
 
     // Writes vtlng/<name>.vtlng with the given number of lines.
-    void writeLanguage(const QString &name, int lines = 258);
+    void writeLanguage(const QString &name, int lines = 259);
     // Runs Main with the program's name followed by the arguments.
     bool start(const QStringList &arguments = {});
     MainWindow &window();
@@ -45,6 +45,13 @@ protected:
 
 private:
     QObject *mainObject();
+};
+
+// The shipped language files, as the program finds them beside itself.
+class ShippedTexts : public ProgramFixture
+{
+protected:
+    void SetUp() override;
 };
 
 // A stored value, or "<none>" when the key does not exist.
