@@ -65,12 +65,10 @@ Property readProperty(Window window, Atom name, Atom type, long maxBytes)
 
 QList<DesktopWindows::Handle> windowList(const Property &p)
 {
-    QList<DesktopWindows::Handle> windows;
     if (p.format != 32)
-        return windows;
+        return {};
     const auto *ids = reinterpret_cast<const unsigned long *>(p.bytes.constData());
-    windows.assign(ids, ids + p.items);
-    return windows;
+    return QList<DesktopWindows::Handle>(ids, ids + p.items);
 }
 
 // The children of a window from the server, the topmost first.

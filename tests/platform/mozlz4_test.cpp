@@ -39,8 +39,9 @@ TEST(MozLz4, DecodesOnlyWellFormedDataWithinTheLimit)
         SCOPED_TRACE(c.name);
         const auto decoded = MozLz4::decode(c.file, c.limit);
         ASSERT_EQ(decoded.has_value(), c.decodes);
-        if (decoded)
+        if (decoded) {
             EXPECT_EQ(*decoded, data);
+        }
     }
 }
 

@@ -19,6 +19,9 @@ public:
     void SetUp() override
     {
         qputenv("HOME", QFile::encodeName(m_home.path()));
+        // The runtime directory must be the user's alone, as the session's is.
+        QFile::setPermissions(qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         qunsetenv("DISPLAY");
         m_server.setProgram(QStringLiteral("Xvfb"));
         m_server.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
@@ -72,8 +75,9 @@ TestWindows::TestWindows() : m_x(new Connection)
 TestWindows::~TestWindows()
 {
     if (m_x->display) {
-        for (Window w : m_x->windows)
-            XDestroyWindow(m_x->display, w);
+        // Children before their parents, which take them along.
+        for (auto w = m_x->windows.crbegin(); w != m_x->windows.crend(); ++w)
+            XDestroyWindow(m_x->display, *w);
         XSync(m_x->display, False);
         XCloseDisplay(m_x->display);
     }
