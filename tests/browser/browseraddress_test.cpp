@@ -9,6 +9,7 @@
 #include "core/settingkeys.h"
 #include "engine/engine.h"
 #include "firefoxfixture.h"
+#include "platform/ddeclient.h"
 #include "programfixture.h"
 #include "support/ddepeer.h"
 #include "support/fixturesite.h"
@@ -57,13 +58,14 @@ TEST_F(BrowserAddressTest, RepliesOfEveryShape)
     const struct {
         const char *name;
         QByteArray reply;
+        bool answered;
         QString address;
     } cases[] = {
-        {"a comma in the address", "\"http://a.example/x?l=1,2\",\"T\"\n", QStringLiteral("http://a.example/x?l=1,2")},
-        {"an empty first field", "\"\",\"Leere Seite\"\n", QString()},
-        {"no quotes", "http://a.example/,Title\n", {}},
-        {"an over-long reply", '"' + QByteArray(Dde::MaxReplyBytes, 'a') + "\"\n", {}},
-        {"nothing", "", {}},
+        {"a comma in the address", "\"http://a.example/x?l=1,2\",\"T\"\n", true, QStringLiteral("http://a.example/x?l=1,2")},
+        {"an empty first field", "\"\",\"Leere Seite\"\n", true, QString()},
+        {"no quotes", "http://a.example/,Title\n", false, {}},
+        {"an over-long reply", '"' + QByteArray(Dde::MaxReplyBytes, 'a') + "\"\n", false, {}},
+        {"nothing", "", false, {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,9 +73,8 @@ TEST_F(BrowserAddressTest, RepliesOfEveryShape)
         url()->setText(QStringLiteral("http://before.example/"));
         DdePeer mozilla(QStringLiteral("mozilla"), c.reply);
         grab();
-        const bool answered = !c.address.isNull();
-        EXPECT_EQ(url()->text(), answered ? c.address : QStringLiteral("http://before.example/"));
-        EXPECT_EQ(shownCount(NoAddress), answered ? 0 : 1);
+        EXPECT_EQ(url()->text(), c.answered ? c.address : QStringLiteral("http://before.example/"));
+        EXPECT_EQ(shownCount(NoAddress), c.answered ? 0 : 1);
     }
 }
 
