@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -130,6 +131,8 @@ TEST_F(BrowserAddressTest, WithNoSourceTheMessageSaysSoAndTheBoxKeepsItsText)
 
 TEST_F(BrowserAddressTest, F3ScansTheAddressOnlyWhenItChanged)
 {
+    // The start page alone is enough to show that the scan ran.
+    child<QScrollBar>(QStringLiteral("scrLevel"))->setValue(-1);
     FixtureSite site;
     const QString page = site.url(QStringLiteral("/index.htm"));
     DdePeer opera(QStringLiteral("opera"), '"' + page.toUtf8() + "\",\"Bilder\"\n");
@@ -145,6 +148,8 @@ TEST_F(BrowserAddressTest, F3ScansTheAddressOnlyWhenItChanged)
 
     findAndScan->trigger();
     EXPECT_EQ(site.site.received().size(), fetched);
+    // Closes the program's kept-alive connections before the site stops.
+    program.reset();
 }
 
 class IEStart : public ProgramFixture
