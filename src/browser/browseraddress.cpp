@@ -20,8 +20,7 @@ constexpr const char *Services[] = {"iexplore", "opera", "mozilla", "phoenix"};
 
 BrowserAddress::BrowserAddress(QLineEdit *txtURL, QLineEdit *txtActURL)
     : m_txtURL(txtURL), m_txtActURL(txtActURL), m_firefoxDir(DefaultFirefoxDirectory())
-{
-}
+{}
 
 bool BrowserAddress::RequestWindowInfo(const QString &service, bool testOnly)
 {

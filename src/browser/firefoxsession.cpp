@@ -91,7 +91,8 @@ QJsonObject element(const QJsonValue &array, const QJsonValue &n)
 
 QString selectedAddress(const QJsonObject &session)
 {
-    const QJsonObject window = element(session.value(QLatin1String("windows")), session.value(QLatin1String("selectedWindow")));
+    const QJsonObject window =
+        element(session.value(QLatin1String("windows")), session.value(QLatin1String("selectedWindow")));
     const QJsonObject tab = element(window.value(QLatin1String("tabs")), window.value(QLatin1String("selected")));
     const QJsonObject entry = element(tab.value(QLatin1String("entries")), tab.value(QLatin1String("index")));
     return entry.value(QLatin1String("url")).toString();

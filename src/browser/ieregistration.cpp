@@ -22,7 +22,8 @@ Values menuValues()
 {
     return {{QStringLiteral("CLSID"), QStringLiteral("{1FBA04EE-3024-11d2-8F1F-0000F87ABD16}")},
             {QStringLiteral("MenuText"), QStringLiteral("&Vantrel starten")},
-            {QStringLiteral("MenuStatusBar"), QStringLiteral("Startet Vantrel und übergibt die aktuell geöffnete Webseite.")},
+            {QStringLiteral("MenuStatusBar"),
+             QStringLiteral("Startet Vantrel und übergibt die aktuell geöffnete Webseite.")},
             {QStringLiteral("Exec"), besideProgram("iestarter")}};
 }
 

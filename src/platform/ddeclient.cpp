@@ -38,7 +38,8 @@ private:
 // Someone who can open the directory could stand in for any browser.
 bool isPrivateDirectory(const QString &dir)
 {
-    struct stat st {};
+    struct stat st {
+    };
     return ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
            (st.st_mode & 077) == 0;
 }
@@ -46,7 +47,8 @@ bool isPrivateDirectory(const QString &dir)
 // The credentials are those the peer had when it began to listen.
 bool peerIsUser(int fd)
 {
-    struct ucred cred {};
+    struct ucred cred {
+    };
     socklen_t length = sizeof cred;
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
 }

@@ -32,5 +32,6 @@ QString className(Handle, int)
     return {};
 }
 
-void postClose(Handle) {}
+void postClose(Handle)
+{}
 } // namespace DesktopWindows

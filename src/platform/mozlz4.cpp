@@ -12,7 +12,8 @@ std::optional<QByteArray> decode(const QByteArray &data, qint64 maxDecodedBytes)
         return std::nullopt;
     const quint32 declared = qFromLittleEndian<quint32>(data.constData() + sizeof Magic);
     const qint64 blockSize = data.size() - HeaderSize;
-    if (declared > maxDecodedBytes || declared > quint32(std::numeric_limits<int>::max()) || blockSize > LZ4_MAX_INPUT_SIZE)
+    if (declared > maxDecodedBytes || declared > quint32(std::numeric_limits<int>::max()) ||
+        blockSize > LZ4_MAX_INPUT_SIZE)
         return std::nullopt;
     QByteArray decoded(qsizetype(declared), Qt::Uninitialized);
     const int n = LZ4_decompress_safe(data.constData() + HeaderSize, decoded.data(), int(blockSize), int(declared));

@@ -26,7 +26,7 @@ QStringList components(const QString &keyPath)
     return keyPath.split(u'\\', Qt::SkipEmptyParts);
 }
 
-bool samePath(const QString &a, const QString &b)
+bool sameName(const QString &a, const QString &b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -37,15 +37,10 @@ QString escaped(const QString &text, bool isName)
 {
     QString out;
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\0': out += QLatin1String("\\0"); break;
-        case u'=': out += isName ? QLatin1String("\\=") : QLatin1String("="); break;
-        case u'[': out += isName && out.isEmpty() ? QLatin1String("\\[") : QLatin1String("["); break;
-        default: out += c;
-        }
+        if (c == u'\\' || c == u'\n' || c == u'\r' || c == u'\0' ||
+            (isName && (c == u'=' || (c == u'[' && out.isEmpty()))))
+            out += u'\\';
+        out += c == u'\n' ? QChar(u'n') : c == u'\r' ? QChar(u'r') : c == u'\0' ? QChar(u'0') : c;
     }
     return out;
 }
@@ -85,7 +80,7 @@ public:
     RegistryKey *find(const QString &path)
     {
         for (RegistryKey &key : m_keys)
-            if (samePath(key.path, path))
+            if (sameName(key.path, path))
                 return &key;
         return nullptr;
     }
@@ -114,7 +109,7 @@ public:
 
     void remove(const QString &path)
     {
-        m_keys.removeIf([&](const RegistryKey &k) { return samePath(k.path, path); });
+        m_keys.removeIf([&](const RegistryKey &k) { return sameName(k.path, path); });
     }
 
     bool save() const
@@ -145,7 +140,8 @@ private:
             }
             const qsizetype eq = nameEnd(line);
             if (current && eq >= 0)
-                current->values.append({unescaped(QStringView(line).left(eq)), unescaped(QStringView(line).mid(eq + 1))});
+                current->values.append(
+                    {unescaped(QStringView(line).left(eq)), unescaped(QStringView(line).mid(eq + 1))});
         }
     }
 
@@ -176,8 +172,8 @@ bool WriteRegistryString(const QString &keyPath, const QString &valueName, const
         return false;
     KeyStore store;
     RegistryKey &key = store.obtain(parts);
-    auto it = std::find_if(key.values.begin(), key.values.end(),
-                           [&](const auto &v) { return samePath(v.first, valueName); });
+    auto it =
+        std::find_if(key.values.begin(), key.values.end(), [&](const auto &v) { return sameName(v.first, valueName); });
     if (it != key.values.end())
         it->second = text;
     else
@@ -192,7 +188,7 @@ QString ReadRegistryValue(const QString &keyPath, const QString &valueName)
     if (!key)
         return {};
     for (const auto &[name, value] : key->values)
-        if (samePath(name, valueName))
+        if (sameName(name, valueName))
             return value.left(value.indexOf(u'\0'));
     return {};
 }

@@ -54,13 +54,14 @@ bool IsIntegrationSwitch(StartSwitch s)
 
 int RunIntegrationSwitch(StartSwitch s)
 {
-    switch (s) {
-    case StartSwitch::RegMenuBar: RegisterIEMenu(); break;
-    case StartSwitch::UnregMenuBar: UnregisterIEMenu(); break;
-    case StartSwitch::RegToolBar: RegisterIEToolbar(); break;
-    case StartSwitch::UnregToolBar: UnregisterIEToolbar(); break;
-    default: break;
-    }
+    using Operation = void (*)();
+    const Operation operation = s == StartSwitch::RegMenuBar     ? RegisterIEMenu
+                                : s == StartSwitch::UnregMenuBar ? UnregisterIEMenu
+                                : s == StartSwitch::RegToolBar   ? RegisterIEToolbar
+                                : s == StartSwitch::UnregToolBar ? UnregisterIEToolbar
+                                                                 : nullptr;
+    if (operation)
+        operation();
     return 0;
 }
 

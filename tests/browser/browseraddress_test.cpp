@@ -62,7 +62,8 @@ TEST_F(BrowserAddressTest, RepliesOfEveryShape)
         bool answered;
         QString address;
     } cases[] = {
-        {"a comma in the address", "\"http://a.example/x?l=1,2\",\"T\"\n", true, QStringLiteral("http://a.example/x?l=1,2")},
+        {"a comma in the address", "\"http://a.example/x?l=1,2\",\"T\"\n", true,
+         QStringLiteral("http://a.example/x?l=1,2")},
         {"an empty first field", "\"\",\"Leere Seite\"\n", true, QString()},
         {"no quotes", "http://a.example/,Title\n", false, {}},
         {"an over-long reply", '"' + QByteArray(Dde::MaxReplyBytes, 'a') + "\"\n", false, {}},

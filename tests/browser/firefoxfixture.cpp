@@ -31,7 +31,8 @@ FirefoxFixture::FirefoxFixture(const QString &dir) : m_dir(dir)
     QDir().mkpath(m_dir);
 }
 
-FirefoxFixture::FirefoxFixture() : FirefoxFixture(QDir::homePath() + QStringLiteral("/.mozilla/firefox")) {}
+FirefoxFixture::FirefoxFixture() : FirefoxFixture(QDir::homePath() + QStringLiteral("/.mozilla/firefox"))
+{}
 
 FirefoxFixture::~FirefoxFixture()
 {
@@ -74,9 +75,10 @@ void FirefoxFixture::writeSession(const QString &profile, const QJsonObject &ses
 
 QJsonObject FirefoxFixture::session(const QString &address)
 {
-    const QJsonObject first{{QStringLiteral("tabs"), QJsonArray{tab({QStringLiteral("http://first.example/")}, 1),
-                                                                tab({QStringLiteral("http://back.example/"), address}, 2)}},
-                            {QStringLiteral("selected"), 2}};
+    const QJsonObject first{
+        {QStringLiteral("tabs"), QJsonArray{tab({QStringLiteral("http://first.example/")}, 1),
+                                            tab({QStringLiteral("http://back.example/"), address}, 2)}},
+        {QStringLiteral("selected"), 2}};
     const QJsonObject second{{QStringLiteral("tabs"), QJsonArray{tab({QStringLiteral("http://second.example/")}, 1)}},
                              {QStringLiteral("selected"), 1}};
     return {{QStringLiteral("version"), QJsonArray{QStringLiteral("sessionrestore"), 1}},

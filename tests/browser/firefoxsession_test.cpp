@@ -48,11 +48,15 @@ TEST(FirefoxSession, DamagedOrStaleSessionsGiveNoAddress)
         {"not JSON", EncodeMozLz4("{\"windows\":[{"), FirefoxFixture::Lock::Running, {}},
         {"empty", {}, FirefoxFixture::Lock::Running, {}},
         {"selected window missing", EncodeMozLz4(QJsonDocument(noWindow).toJson()), FirefoxFixture::Lock::Running, {}},
-        {"an address with a line break", EncodeMozLz4(QJsonDocument(lineBreak).toJson()),
-         FirefoxFixture::Lock::Running, {}},
-        {"no entries", EncodeMozLz4(R"({"windows":[{"tabs":[{"entries":[],"index":1}],"selected":1}],
+        {"an address with a line break",
+         EncodeMozLz4(QJsonDocument(lineBreak).toJson()),
+         FirefoxFixture::Lock::Running,
+         {}},
+        {"no entries",
+         EncodeMozLz4(R"({"windows":[{"tabs":[{"entries":[],"index":1}],"selected":1}],
                                         "selectedWindow":1})"),
-         FirefoxFixture::Lock::Running, {}},
+         FirefoxFixture::Lock::Running,
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,11 +87,13 @@ TEST(FirefoxSession, ProfilesIniNamesTheDefaultTheOlderWayRelativeOrAbsolute)
         QString profiles;
         QString profilePath;
     } cases[] = {
-        {"relative", QStringLiteral("[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=other\nIsRelative=1\n"
-                                    "Path=other.profile\n\n[Profile1]\nName=default\nIsRelative=1\nPath=def.profile\n"
-                                    "Default=1\n"),
+        {"relative",
+         QStringLiteral("[General]\nStartWithLastProfile=1\n\n[Profile0]\nName=other\nIsRelative=1\n"
+                        "Path=other.profile\n\n[Profile1]\nName=default\nIsRelative=1\nPath=def.profile\n"
+                        "Default=1\n"),
          QStringLiteral("def.profile")},
-        {"absolute", QStringLiteral("[Profile0]\nName=default\nIsRelative=0\nPath=%1\nDefault=1\n").arg(elsewhere.path()),
+        {"absolute",
+         QStringLiteral("[Profile0]\nName=default\nIsRelative=0\nPath=%1\nDefault=1\n").arg(elsewhere.path()),
          elsewhere.path()},
         {"install section", QStringLiteral("[Install4F96D1932A9F858E]\nDefault=inst.profile\nLocked=1\n"),
          QStringLiteral("inst.profile")},

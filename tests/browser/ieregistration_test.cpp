@@ -48,7 +48,8 @@ protected:
 
 TEST_F(IERegistration, CreateGUIDGivesTheRegistryForm)
 {
-    const QRegularExpression form(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+    const QRegularExpression form(
+        QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
     const QString a = CreateGUID();
     EXPECT_TRUE(form.match(a).hasMatch()) << qPrintable(a);
     EXPECT_NE(a, CreateGUID());
@@ -80,7 +81,8 @@ TEST_F(IERegistration, EachEntryHasItsOwnValuesAndNoneOfTheOther)
     } cases[] = {
         {Key::UsedGUID_MenuBar, "CLSID", QStringLiteral("{1FBA04EE-3024-11d2-8F1F-0000F87ABD16}")},
         {Key::UsedGUID_MenuBar, "MenuText", QStringLiteral("&Vantrel starten")},
-        {Key::UsedGUID_MenuBar, "MenuStatusBar", QStringLiteral("Startet Vantrel und übergibt die aktuell geöffnete Webseite.")},
+        {Key::UsedGUID_MenuBar, "MenuStatusBar",
+         QStringLiteral("Startet Vantrel und übergibt die aktuell geöffnete Webseite.")},
         {Key::UsedGUID_MenuBar, "Exec", dir + QStringLiteral("/iestarter")},
         {Key::UsedGUID_MenuBar, "ButtonText", {}},
         {Key::UsedGUID_MenuBar, "Icon", {}},

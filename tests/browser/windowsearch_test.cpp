@@ -37,12 +37,8 @@ TEST_F(WindowSearch, OnlyACaptionEndingInNetscapeCounts)
         const char *caption;
         bool found;
     } cases[] = {
-        {"Bilder - Netscape", true},
-        {" - Netscape", true},
-        {"Netscape Navigator", false},
-        {"Bilder - Netscape 7", false},
-        {"Bilder - netscape", false},
-        {"Bilder -Netscape", false},
+        {"Bilder - Netscape", true},    {" - Netscape", true},        {"Netscape Navigator", false},
+        {"Bilder - Netscape 7", false}, {"Bilder - netscape", false}, {"Bilder -Netscape", false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.caption);

@@ -110,8 +110,8 @@ TEST(DdeClient, APeerOfAnotherUserIsNotAsked)
     if (child == 0) {
         ::alarm(20);
         char received = 0;
-        if (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0 && ::listen(listener, 1) == 0 &&
-            ::write(report[1], "L", 1) == 1) {
+        if (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0 &&
+            ::listen(listener, 1) == 0 && ::write(report[1], "L", 1) == 1) {
             const int fd = ::accept(listener, nullptr, nullptr);
             char c;
             received = fd >= 0 && ::read(fd, &c, 1) == 1 ? 'R' : 'N';

@@ -74,7 +74,8 @@ TEST_F(Registry, NamesAndValuesWithLineBreaksEqualSignsAndBackslashesComeBackUnc
 
 TEST_F(Registry, AValueReadsUpToItsFirstNul)
 {
-    WriteRegistryString(QStringLiteral("K"), QStringLiteral("v"), QStringLiteral("abc") + QChar(0) + QStringLiteral("def"));
+    WriteRegistryString(QStringLiteral("K"), QStringLiteral("v"),
+                        QStringLiteral("abc") + QChar(0) + QStringLiteral("def"));
     EXPECT_EQ(ReadRegistryValue(QStringLiteral("K"), QStringLiteral("v")), QStringLiteral("abc"));
 }
 
