@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 
 #include "browser/windowinfo.h"
 #include "platform/mozlz4.h"
@@ -48,7 +49,7 @@ bool inUse(const QString &profile)
     const QString target = QFile::symLinkTarget(profile + QLatin1String("/lock"));
     bool ok = false;
     const qint64 pid = target.section(u'+', -1).toLongLong(&ok);
-    return ok && pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    return ok && pid > 0 && pid <= std::numeric_limits<pid_t>::max() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
 QString sessionFile(const QString &profile)
