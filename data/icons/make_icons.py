@@ -155,8 +155,8 @@ def shadow(sdf, dy, spread):
 
 # ---- Pictures ---------------------------------------------------------------------------------
 
-def app_icon(size, name):
-    """A blue tile with a landscape photo and an orange download badge."""
+def app_icon(size, name, grey=False):
+    """A blue tile with a landscape photo and an orange download badge; in shades of grey when asked."""
     c = Canvas(size, size)
     tile = rounded_rect(0.06, 0.06, 0.94, 0.94, 0.19)
     c.fill(shadow(tile, 0.012, 0.0), hex_color("#0b2140", 0.35), soften=3)
@@ -178,6 +178,8 @@ def app_icon(size, name):
     arrow = polygon([(0.665, 0.615), (0.765, 0.615), (0.765, 0.705), (0.815, 0.705), (0.715, 0.800),
                      (0.615, 0.705), (0.665, 0.705)])
     c.fill(arrow, hex_color("#ffffff"))
+    if grey:
+        c.px = [[(l, l, l, a) for r, g, b, a in row for l in [0.30 * r + 0.59 * g + 0.11 * b]] for row in c.px]
     c.save(name)
 
 
@@ -223,6 +225,10 @@ def download_button(size, name):
 if __name__ == "__main__":
     app_icon(256, "vantrel.png")
     app_icon(64, "vantrel-64.png")
+    # The browser toolbar button's pictures, which ship beside the program: coloured while the
+    # pointer is over the button, grey otherwise.
+    app_icon(20, "../browser/vtx.png")
+    app_icon(20, "../browser/vtx_sw.png", grey=True)
     background(470, 420, "background.png")
     scan_button(24, "scan.png")
     download_button(24, "download.png")

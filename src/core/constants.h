@@ -10,6 +10,8 @@ inline int ResponseWaitMs = 60000;
 inline int PreviewReadMs = 15000;
 // A page fetch or body transfer with no bytes for this long has failed.
 inline int IdleTimeoutMs = 60000;
+// A browser's helper that has not answered the address request by then does not answer.
+inline int DdeReplyWaitMs = 5000;
 // A page larger than this is not a page worth scanning.
 inline constexpr qint64 PageCapBytes = qint64(32) * 1024 * 1024;
 // The unit in which a file body is handed to its writer.

@@ -100,10 +100,6 @@ void MainWindow::connectMenu()
 
 void MainWindow::connectToolsMenu()
 {
-    // The pop-up blocker arrives with the browser integration; until then the entry keeps the
-    // stored check mark.
-    connect(m_menu.ml_PopUpKiller, &QAction::triggered, this,
-            [this](bool on) { m_menu.ml_PopUpKiller->setChecked(!on); });
     // The entry has already ticked itself; the log command does the switching.
     connect(m_menu.ml_CreateLogfile, &QAction::triggered, this, [this](bool on) {
         m_menu.ml_CreateLogfile->setChecked(!on);

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <optional>
 
+#include "browser/browserintegration.h"
+#include "browser/ieregistration.h"
 #include "core/appdir.h"
 #include "core/constants.h"
 #include "core/langtext.h"
@@ -52,10 +54,16 @@ bool IsIntegrationSwitch(StartSwitch s)
            s == StartSwitch::UnregToolBar;
 }
 
-int RunIntegrationSwitch(StartSwitch)
+int RunIntegrationSwitch(StartSwitch s)
 {
-    // The browser's menu entry and toolbar button are registered by the browser integration,
-    // which this build does not include; the switch still ends the program at once.
+    using Operation = void (*)();
+    const Operation operation = s == StartSwitch::RegMenuBar     ? RegisterIEMenu
+                                : s == StartSwitch::UnregMenuBar ? UnregisterIEMenu
+                                : s == StartSwitch::RegToolBar   ? RegisterIEToolbar
+                                : s == StartSwitch::UnregToolBar ? UnregisterIEToolbar
+                                                                 : nullptr;
+    if (operation)
+        operation();
     return 0;
 }
 
@@ -85,6 +93,7 @@ bool Program::Main(const QStringList &arguments)
     m_window = std::make_unique<MainWindow>(m_engine);
     m_engine.setView(&m_window->view());
     AttachDownloader(m_engine);
+    m_browser = new BrowserIntegration(*m_window);
     QObject::connect(m_window.get(), &MainWindow::activated, m_window.get(), [this] { ActivateMainWindow(); });
     QObject::connect(m_window->menu().ml_quit, &QAction::triggered, m_window.get(), [this] { ml_quit(); });
     QObject::connect(m_window->menu().ml_ResetConfig, &QAction::triggered, m_window.get(),
@@ -108,6 +117,8 @@ void Program::LoadStartupSettings()
         level && *level >= c.scrLevel->minimum() && *level <= c.scrLevel->maximum())
         c.scrLevel->setValue(*level);
     loadToolMarks();
+    // Only switches the pop-up timer on or off: the start-up is still in progress.
+    m_browser->popUpKillerClicked();
 }
 
 void Program::loadCheckBoxes()
@@ -147,6 +158,8 @@ void Program::StartMainWindow()
         return;
     m_window->fillLanguageMenu();
     QCoreApplication::processEvents();
+    if (ParseStartSwitch(m_engine.commandLine) == StartSwitch::IEStart)
+        m_browser->address().RequestWindowInfo(QStringLiteral("iexplore"), false);
     m_engine.flags.IsStarting = false;
 }
 

@@ -7,6 +7,7 @@
 #include "core/commandline.h"
 #include "engine/engine.h"
 
+class BrowserIntegration;
 class MainWindow;
 
 // The switches that add or remove the browser integration and end the program without a window.
@@ -45,5 +46,7 @@ private:
     std::function<void()> m_endProcess;
     Engine m_engine;
     std::unique_ptr<MainWindow> m_window;
+    // Owned by the main window.
+    BrowserIntegration *m_browser = nullptr;
     bool m_quit = false;
 };

@@ -67,7 +67,7 @@ TEST_F(MainMenus, TheLanguageMenuListsTheFilesSortedAndChecksTheStoredOne)
     }
 }
 
-TEST_F(MainMenus, TheLogfileEntryTogglesAndTheBlockerEntryKeepsItsStoredMark)
+TEST_F(MainMenus, TheLogfileAndBlockerEntriesToggleAndStoreTheirMarks)
 {
     Key::PopUpKiller.save(1);
     ASSERT_TRUE(start());
@@ -80,9 +80,10 @@ TEST_F(MainMenus, TheLogfileEntryTogglesAndTheBlockerEntryKeepsItsStoredMark)
     EXPECT_EQ(Key::Logfile.value(), QStringLiteral("0"));
 
     auto *blocker = child<QAction>(QStringLiteral("ml_PopUpKiller"));
-    blocker->trigger();
     EXPECT_TRUE(blocker->isChecked());
-    EXPECT_EQ(Key::PopUpKiller.value(), QStringLiteral("1"));
+    blocker->trigger();
+    EXPECT_FALSE(blocker->isChecked());
+    EXPECT_EQ(Key::PopUpKiller.value(), QStringLiteral("0"));
 }
 
 TEST_F(MainMenus, HelpOpensTheHelpPageWithTheDesktopsDefaultProgram)

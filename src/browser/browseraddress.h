@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QLineEdit;
+
+// Takes the address of the page open in the user's browser into the address box. It asks, in
+// turn, the browsers' helpers over the DDE client, Firefox's session and the desktop's windows for
+// a Netscape address field. One per main window; a helper that did not answer in time disables
+// every further DDE request for the rest of the run.
+class BrowserAddress
+{
+public:
+    // txtURL is the address box; txtActURL, a hidden box, receives each helper's reply.
+    BrowserAddress(QLineEdit *txtURL, QLineEdit *txtActURL);
+
+    // Asks the helper of one browser ("iexplore", "opera", ...) for the address of its last active
+    // window. Unless testOnly is set the address goes into the address box (an empty one empties
+    // it). True when the helper answered in the reply's format.
+    bool RequestWindowInfo(const QString &service, bool testOnly);
+    // The click of cmdGrabURL: the first source that answers gives the address; when none does,
+    // the message that no address could be read.
+    void GrabURL();
+    // Where Firefox keeps its profiles; tests point it elsewhere.
+    void setFirefoxDirectory(const QString &dir) { m_firefoxDir = dir; }
+
+    bool DdeTimedOut = false;
+
+private:
+    QLineEdit *m_txtURL;
+    QLineEdit *m_txtActURL;
+    QString m_firefoxDir;
+};
