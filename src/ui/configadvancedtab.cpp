@@ -94,14 +94,12 @@ void filterFrame(ConfigControls &c, QWidget *page)
     layout->setColumnStretch(5, 1);
 }
 
-// Greyed until the browser registration exists.
 void browserFrame(ConfigControls &c, QWidget *page)
 {
     QGroupBox *box = AddConfigFrame(c, page, 1);
     auto *layout = new QVBoxLayout(box);
     for (int i = 0; i < 2; ++i) {
         c.chkIE[i] = MakeNamed<QCheckBox>(box, IndexedName("chkIE", i));
-        c.chkIE[i]->setEnabled(false);
         layout->addWidget(c.chkIE[i]);
     }
 }

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <optional>
 
+#include "browser/ieregistration.h"
 #include "core/langtext.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
@@ -82,6 +83,8 @@ void ConfigDialog::loadSettings()
         m_profileFormats[i] = Key::SupportedFormats(i)->value();
     if (const auto profile = storedInRange(Key::FileFormatProfile, 0, 5))
         fillFormats(*profile);
+    m_c.chkIE[0]->setChecked(IsIEToolbarRegistered());
+    m_c.chkIE[1]->setChecked(IsIEMenuRegistered());
     loadLookAndFilters();
     fingerFilesChanged();
     m_c.txtFilter->setText(Key::FilterKeywords.value());
@@ -151,11 +154,13 @@ void ConfigDialog::saveChecksAndProfiles()
         Key::SupportedFormats(i)->save(m_profileFormats[i]);
 }
 
+// Runs on every save, also when a box did not change; a greyed box changes nothing.
 void ConfigDialog::saveBrowserIntegration()
 {
-    // The browser registration is called from here once it exists: a ticked box registers, an
-    // unticked one unregisters, on every save. Until then both boxes are greyed, and a greyed box
-    // changes nothing.
+    if (m_c.chkIE[0]->isEnabled())
+        m_c.chkIE[0]->isChecked() ? RegisterIEToolbar() : UnregisterIEToolbar();
+    if (m_c.chkIE[1]->isEnabled())
+        m_c.chkIE[1]->isChecked() ? RegisterIEMenu() : UnregisterIEMenu();
 }
 
 void ConfigDialog::saveBackground()

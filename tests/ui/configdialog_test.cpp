@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "browser/ieregistration.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "download/downloaddriver.h"
@@ -75,6 +76,7 @@ const struct {
     {"chkResetBar", &Key::ResetBar},
     {"chkRunWizard", &Key::RunWizard},
     {"chkFingerFiles", &Key::DontFingerFiles},
+    {"chkModernPages", &Key::ModernPages},
     {"chkDontSaveURLs", &Key::DontSaveURL},
     {"chkFilter", &Key::Filter},
 };
@@ -330,6 +332,23 @@ TEST_F(ConfigDialogTest, ADirectoryThatCannotBeCreatedIsReported)
     EXPECT_EQ(shownCount(LangText(107)), 1);
     EXPECT_EQ(messages.shown.constLast().icon, MsgIcon::Exclamation);
     EXPECT_EQ(Stored(Section::Settings, "Notify"), QStringLiteral("<none>"));
+}
+
+TEST_F(ConfigDialogTest, TheBrowserBoxesShowAndChangeTheRegistration)
+{
+    open();
+    EXPECT_FALSE(box("chkIE(0)")->isChecked());
+    box("chkIE(0)")->click();
+    button("cmdApply")->click();
+    EXPECT_TRUE(IsIEToolbarRegistered());
+    EXPECT_FALSE(IsIEMenuRegistered());
+
+    dialog.reset();
+    open();
+    EXPECT_TRUE(box("chkIE(0)")->isChecked());
+    box("chkIE(0)")->click();
+    button("cmdOK")->click();
+    EXPECT_FALSE(IsIEToolbarRegistered());
 }
 
 TEST_F(ConfigDialogTest, ApplyThenCancelKeepsWhatApplyWrote)
