@@ -42,3 +42,15 @@ QString RoundedNumberText(double value)
         text.chop(point.size());
     return text;
 }
+
+QString KeepWordCharacters(const QString &text, QStringView extra)
+{
+    QString kept;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u' ' ||
+            u == u'\u00e4' || u == u'\u00f6' || u == u'\u00fc' || extra.contains(c))
+            kept.append(c);
+    }
+    return kept;
+}

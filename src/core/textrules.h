@@ -5,6 +5,10 @@
 
 // Small text rules that several subsystems share.
 
+// Keeps, in order, only blanks, ASCII letters, digits, the lower-case umlauts ä, ö, ü and the
+// characters of extra; capital umlauts, "ß", punctuation and line breaks go.
+QString KeepWordCharacters(const QString &text, QStringView extra = {});
+
 // Removes leading and trailing spaces (only spaces: tabs and line breaks stay).
 QString TrimSpaces(const QString &text);
 

@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "core/langtext.h"
+#include "core/textrules.h"
 #include "platform/httprequest.h"
 
 namespace {
@@ -10,13 +11,6 @@ constexpr int FirstCategoryText = 58;
 
 // The language text of each category number, from "01" to "15": the order in which names are compared.
 constexpr int TextOfNumber[] = {62, 63, 66, 64, 60, 67, 68, 58, 61, 70, 71, 65, 72, 59, 69};
-
-bool isKept(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'ä' ||
-           u == u'ö' || u == u'ü';
-}
 
 ExchangeSite siteOf(const QString &line)
 {
@@ -56,14 +50,12 @@ QString GetCategoryNumber(const QString &category)
     return QString();
 }
 
+namespace Exchange {
 QString TrimAlphaNumeric(const QString &text)
 {
-    QString kept;
-    for (QChar c : text)
-        if (isKept(c))
-            kept.append(c);
-    return kept;
+    return KeepWordCharacters(text);
 }
+} // namespace Exchange
 
 bool IsWebAddress(const QString &address)
 {

@@ -12,8 +12,10 @@ QStringList CategoryNames();
 // The two-digit number of a category name in the current language; empty for any other text.
 QString GetCategoryNumber(const QString &category);
 
-// Keeps, in order, only spaces, ASCII letters, digits and the lower-case letters ä, ö and ü.
+namespace Exchange {
+// What a site's description may hold: see KeepWordCharacters.
 QString TrimAlphaNumeric(const QString &text);
+} // namespace Exchange
 
 // True for an http:// or https:// address with a host: the only addresses the exchange window
 // opens or takes over, whatever the server lists.

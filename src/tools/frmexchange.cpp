@@ -278,7 +278,7 @@ void FrmExchange::cmdSubmit_Click()
     if (typed.isEmpty() || typed == QLatin1String(SubmitURLStart))
         return;
     const QString address = QString(typed).remove(QLatin1String("\r\n"));
-    const QString description = TrimAlphaNumeric(m_c.txtSubmitURLDesc->toPlainText());
+    const QString description = Exchange::TrimAlphaNumeric(m_c.txtSubmitURLDesc->toPlainText());
     const QString number = GetCategoryNumber(category);
     m_c.txtSubmitURL->setText(LangText(Text::Sending));
     const bool stays = runRequest([&] {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/langtext.h"
+#include "core/textrules.h"
 #include "ui/languagetexts.h"
 #include "ui/namedwidget.h"
 #include "ui/objecttext.h"
@@ -21,13 +22,6 @@ constexpr int InstructionText = 211;
 constexpr int ResultText = 212;
 constexpr int OkText = 213;
 constexpr int CancelText = 214;
-
-bool isAllowed(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'-' || u == u' ' ||
-           u == u'_' || u == u'*' || u == u'\u00e4' || u == u'\u00f6' || u == u'\u00fc';
-}
 
 // The texts stand on a white framed area.
 QFrame *whiteArea(QWidget *parent)
@@ -45,11 +39,7 @@ QFrame *whiteArea(QWidget *parent)
 
 QString TrimAlphaNumeric(const QString &text)
 {
-    QString kept;
-    for (QChar c : text)
-        if (isAllowed(c))
-            kept.append(c);
-    return kept;
+    return KeepWordCharacters(text, u"-_*");
 }
 
 AddFormatDialog::AddFormatDialog(QWidget *owner) : QDialog(owner)

@@ -60,7 +60,7 @@ TEST(ExchangeSites, ADescriptionKeepsBlanksLettersDigitsAndSmallUmlautsOnly)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        EXPECT_EQ(TrimAlphaNumeric(c.typed), c.sent);
+        EXPECT_EQ(Exchange::TrimAlphaNumeric(c.typed), c.sent);
     }
 }
 
