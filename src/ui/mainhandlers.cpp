@@ -76,6 +76,7 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_help, &QAction::triggered, this,
             [] { OpenDocument(ApplicationDirectory() + QLatin1String("/help/index.html")); });
     connectToolsMenu();
+    ConnectWizardAndPictureTools(*this);
 }
 
 void MainWindow::connectToolsMenu()

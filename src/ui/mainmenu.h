@@ -27,3 +27,9 @@ MainMenu CreateMainMenu(QMainWindow *window);
 
 // Entry i of the language menu, created when it does not exist yet.
 QAction *LanguageEntry(MainMenu &menu, int index);
+
+class MainWindow;
+
+// Connects the entries that open the download wizard (ml_Wizard) and the wildcard generator
+// (ml_WildcardGen) modally over the main window and the picture viewer (ml_view) beside it.
+void ConnectWizardAndPictureTools(MainWindow &window);

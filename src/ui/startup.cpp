@@ -14,6 +14,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "download/downloaddriver.h"
+#include "ui/frmwizard.h"
 #include "ui/languagetexts.h"
 #include "ui/mainbackground.h"
 #include "ui/mainlayout.h"
@@ -147,6 +148,8 @@ void Program::StartMainWindow()
         return;
     m_window->fillLanguageMenu();
     QCoreApplication::processEvents();
+    if (Key::RunWizard.intValue() == 1)
+        FrmWizard::ShowWizard(m_engine, m_window.get());
     m_engine.flags.IsStarting = false;
 }
 
