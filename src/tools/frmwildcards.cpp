@@ -117,9 +117,13 @@ void FrmWildcards::createControls()
         m_cmdClose[i] = MakeNamed<QPushButton>(this, IndexedName("cmdClose", i));
         m_cmdClose[i]->setAutoDefault(false);
     }
-    for (QWidget *box :
-         {static_cast<QWidget *>(m_txtAddress), static_cast<QWidget *>(m_txtFrom), static_cast<QWidget *>(m_txtTo)})
+    QWidget *order[] = {m_txtAddress, m_txtFrom, m_txtTo, m_chkFormat, m_txtList, m_cmdClose[0], m_cmdClose[1]};
+    for (QWidget *box : {order[0], order[1], order[2]})
         box->installEventFilter(this);
+    // Tab follows the controls as they stand, the list after the range.
+    m_txtList->setTabChangesFocus(true);
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void FrmWildcards::applyTexts()

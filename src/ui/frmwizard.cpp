@@ -99,6 +99,7 @@ void FrmWizard::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous() || !ApplyLanguageTexts(objectName(), false))
         return;
+    centreOnOwner();
     ApplyViewStyle();
     m_engine.scan.WizardActive = true;
     m_step = 0;
@@ -107,6 +108,16 @@ void FrmWizard::showEvent(QShowEvent *event)
     m_c.fraMain[0]->raise();
     m_c.txtURL->setText(m_engine.view().text(Control::txtURL));
     m_c.txtDir->setText(Key::OutputDir.value());
+}
+
+void FrmWizard::centreOnOwner()
+{
+    // At start-up the owner has only just been placed, before the desktop told where its frame is.
+    if (!parentWidget())
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(parentWidget()->window()->geometry().center());
+    move(frame.topLeft());
 }
 
 void FrmWizard::SetWizardProgressbar()

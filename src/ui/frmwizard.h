@@ -33,6 +33,7 @@ protected:
 
 private:
     void applyTexts();
+    void centreOnOwner();
     // Checks and shows the current step after Next (+1) or Previous (-1) changed it.
     void ShowCurStep();
     void SetWizardProgressbar();
