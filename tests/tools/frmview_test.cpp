@@ -206,6 +206,29 @@ TEST_F(Viewer, TheFullScreenViewWrapsAroundAndSurvivesAnUnreadableFile)
     EXPECT_FALSE(sizes.at(0).isEmpty());
 }
 
+TEST_F(Viewer, TheFullScreenViewScalesSmoothly)
+{
+    // Black and white columns, wider than any screen: scaled smoothly they blend into grey.
+    QImage stripes(4000, 20, QImage::Format_RGB32);
+    for (int x = 0; x < stripes.width(); ++x)
+        for (int y = 0; y < stripes.height(); ++y)
+            stripes.setPixel(x, y, x % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    ASSERT_TRUE(stripes.save(pictures.filePath(s("stripes.png"))));
+    tick();
+    control<QListWidget>("flbPics")->setCurrentRow(3);
+    QImage shown;
+    windows.scripts.enqueue([&](QDialog &dialog) {
+        dialog.show();
+        shown = dialog.findChild<QLabel *>(s("imgViewFull"))->pixmap().toImage();
+    });
+    QTest::mouseDClick(control("picPreview(0)"), Qt::LeftButton);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_LT(shown.width(), 4000);
+    const int grey = qGray(shown.pixel(shown.width() / 2, shown.height() / 2));
+    EXPECT_GT(grey, 64);
+    EXPECT_LT(grey, 192);
+}
+
 TEST_F(Viewer, WithoutAChosenFileTheDoubleClickShowsNothing)
 {
     QTest::mouseDClick(control("picPreview(0)"), Qt::LeftButton);
