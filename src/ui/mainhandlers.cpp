@@ -96,6 +96,7 @@ void MainWindow::connectMenu()
     connect(m_menu.ml_infos, &QAction::triggered, this, [this] { ShowAboutBox(this); });
     connectToolsMenu();
     ConnectToolWindows(*this);
+    ConnectWizardAndPictureTools(*this);
 }
 
 void MainWindow::connectToolsMenu()

@@ -33,3 +33,6 @@ class MainWindow;
 // Connects the entries that open the tool windows: the site exchange (ml_FindPictures) beside the
 // main window, the update check (ml_CheckForNewVersion) modally over it.
 void ConnectToolWindows(MainWindow &window);
+// Connects the entries that open the download wizard (ml_Wizard) and the wildcard generator
+// (ml_WildcardGen) modally over the main window and the picture viewer (ml_view) beside it.
+void ConnectWizardAndPictureTools(MainWindow &window);

@@ -63,13 +63,7 @@ void MainWindow::SetProgressbar()
 {
     const auto create = [](std::unique_ptr<clsProgressBar> &bar, QLabel *marker) {
         bar = std::make_unique<clsProgressBar>();
-        const QRect r = marker->geometry();
-        if (!bar->CreateProgressBar(marker->parentWidget(), r.x(), r.y(), r.width(), r.height(), 0, 100, 0))
-            return;
-        bar->setSmoothScrolling(true);
-        bar->setVertical(false);
-        bar->setBackColor(marker->palette().color(QPalette::Window));
-        bar->setBarColor(marker->palette().color(QPalette::WindowText));
+        CreateBarAtMarker(*bar, marker);
     };
     create(m_progressBar, m_c.lblProgBarPos0);
     create(m_progressBar3, m_c.lblProgBarPos2);

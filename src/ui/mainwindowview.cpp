@@ -171,6 +171,12 @@ void MainWindowView::setPreviewProgress(int percent)
         bar->setValue(percent);
 }
 
+void MainWindowView::setWizardProgress(int percent)
+{
+    if (auto *bar = qobject_cast<clsProgressBar *>(findIn(topLevel("frmWizard"), "WizardProgressBar")))
+        bar->setValue(percent);
+}
+
 QSize MainWindowView::showPreviewPicture(const QString &file)
 {
     const QImage picture = QImageReader(file).read();

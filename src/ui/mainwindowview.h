@@ -23,6 +23,7 @@ public:
     void setCaption(const QString &caption) override;
     void setProgress(int percent) override;
     void setPreviewProgress(int percent) override;
+    void setWizardProgress(int percent) override;
     QSize showPreviewPicture(const QString &file) override;
     void clearPreviewPicture() override;
     void setPreviewBoxWhite(bool white) override;

@@ -1,5 +1,6 @@
 #include "ui/progressbar.h"
 
+#include <QLabel>
 #include <QProgressBar>
 
 clsProgressBar::clsProgressBar(QObject *parent) : QObject(parent)
@@ -74,4 +75,15 @@ void clsProgressBar::restyle()
     m_bar->setStyleSheet(QStringLiteral("QProgressBar { background: %1; border: 1px solid #808080; }"
                                         "QProgressBar::chunk { background: %2; %3 }")
                              .arg(m_backColor.name(), m_barColor.name(), m_smooth ? QString() : blocks));
+}
+
+void CreateBarAtMarker(clsProgressBar &bar, QLabel *marker)
+{
+    const QRect r = marker->geometry();
+    if (!bar.CreateProgressBar(marker->parentWidget(), r.x(), r.y(), r.width(), r.height(), 0, 100, 0))
+        return;
+    bar.setSmoothScrolling(true);
+    bar.setVertical(false);
+    bar.setBackColor(marker->palette().color(QPalette::Window));
+    bar.setBarColor(marker->palette().color(QPalette::WindowText));
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
+class QLabel;
 class QWidget;
 
 // A progress bar shown as a child of a container window: filled to (Value - Min) / (Max - Min) of
@@ -46,3 +47,7 @@ private:
     bool m_smooth = false;
     bool m_vertical = false;
 };
+
+// Creates bar over its hidden marker label, in the label's container: range 0 to 100, value 0,
+// smooth, horizontal, in the label's background and text colours.
+void CreateBarAtMarker(clsProgressBar &bar, QLabel *marker);

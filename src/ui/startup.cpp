@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "download/downloaddriver.h"
 #include "engine/stopreset.h"
+#include "ui/frmwizard.h"
 #include "ui/languagetexts.h"
 #include "ui/mainbackground.h"
 #include "ui/mainlayout.h"
@@ -160,6 +161,8 @@ void Program::StartMainWindow()
     QCoreApplication::processEvents();
     if (ParseStartSwitch(m_engine.commandLine) == StartSwitch::IEStart)
         m_browser->address().RequestWindowInfo(QStringLiteral("iexplore"), false);
+    if (Key::RunWizard.intValue() == 1)
+        FrmWizard::ShowWizard(m_engine, m_window.get());
     m_engine.flags.IsStarting = false;
 }
 

@@ -58,7 +58,6 @@ protected:
     bool applyEnabled() { return button("cmdApply")->isEnabled(); }
 
     QTemporaryDir target;
-    ScriptedWindows windows;
     std::unique_ptr<ConfigDialog> dialog;
 };
 

@@ -9,13 +9,14 @@
 
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessages.h"
+#include "support/scriptedwindows.h"
 #include "ui/startup.h"
 
 class MainWindow;
 
 // A program started on a private application directory with generated language files (line k of
-// language L reads "L-k"), clean settings and scripted message boxes and dialogs. Its end of process is
-// counted instead of ending any event loop.
+// language L reads "L-k"), clean settings and scripted message boxes, dialogs and modal windows. Its
+// end of process is counted instead of ending any event loop.
 class ProgramFixture : public ::testing::Test
 {
 protected:
@@ -40,6 +41,8 @@ protected:
     QString previousAppDir;
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
+    // Modal windows, the start-up wizard among them, are recorded and closed unless a script acts.
+    ScriptedWindows windows;
     std::unique_ptr<Program> program;
     int processEnds = 0;
 
