@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +19,7 @@
 #include "core/messages.h"
 #include "engine/engine.h"
 #include "platform/httprequest.h"
+#include "platform/shell.h"
 #include "tools/exchangerequests.h"
 #include "tools/exchangetransfer.h"
 #include "tools/toolform.h"
@@ -246,7 +246,7 @@ void FrmExchange::cmdOpen_Click()
 {
     const QString address = m_c.lblURL->text();
     if (IsWebAddress(address))
-        QDesktopServices::openUrl(RequestUrl(address));
+        OpenDocument(RequestUrl(address).toString(QUrl::FullyEncoded));
 }
 
 void FrmExchange::cmdReport_Click()

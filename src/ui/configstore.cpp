@@ -9,10 +9,8 @@
 #include <optional>
 
 #include "browser/ieregistration.h"
-#include "core/langtext.h"
-#include "core/messages.h"
 #include "core/settingkeys.h"
-#include "download/filesystem.h"
+#include "download/directorycheck.h"
 #include "engine/engine.h"
 #include "ui/configdialog.h"
 #include "ui/mainbackground.h"
@@ -20,8 +18,6 @@
 #include "ui/viewstyle.h"
 
 namespace {
-constexpr int DirectoryMissingText = 106;
-constexpr int DirectoryUnusableText = 107;
 
 // The check boxes and their keys, in the order they are loaded and saved.
 QList<std::pair<QCheckBox *, const SettingKey *>> checkBoxKeys(const ConfigControls &c)
@@ -123,16 +119,8 @@ bool ConfigDialog::SaveUserSettings()
         dir.chop(1);
         m_c.txtDir->setText(dir);
     }
-    if (!DirExists(dir)) {
-        const QString question = LangText(DirectoryMissingText).replace(QLatin1String("VAR"), dir);
-        if (ShowMessage(question, MsgIcon::Question, MsgButtons::YesNoCancel) != MsgAnswer::Yes)
-            return false;
-        MakeDirPath(dir);
-        if (!DirExists(dir)) {
-            ShowMessage(LangText(DirectoryUnusableText), MsgIcon::Exclamation);
-            return false;
-        }
-    }
+    if (!ConfirmDirectory(dir))
+        return false;
     Key::OutputDir.save(dir);
     m_main.engine().OutputDir = dir;
     if (const int sameName = selectedOption(m_c.optSameNames); sameName >= 0)
