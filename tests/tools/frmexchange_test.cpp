@@ -2,7 +2,6 @@
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QPointer>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +21,7 @@
 #include "support/httpfixture.h"
 #include "support/qtprinters.h"
 #include "support/recordingview.h"
+#include "support/scripteddialogs.h"
 #include "support/scriptedmessages.h"
 #include "support/testappdir.h"
 #include "tools/exchangerequests.h"
@@ -29,27 +29,6 @@
 #include "tools/frmexchange.h"
 
 namespace {
-// Records the addresses the desktop was asked to open, whatever their scheme.
-class OpenedAddresses : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedAddresses()
-    {
-        for (const char *scheme : {"http", "https", "javascript", "file"})
-            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "open");
-    }
-    ~OpenedAddresses() override
-    {
-        for (const char *scheme : {"http", "https", "javascript", "file"})
-            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
-    }
-    QStringList opened;
-
-public slots:
-    void open(const QUrl &url) { opened.append(url.toString()); }
-};
-
 // Lines without an address: a list longer than six lines is drawn until every address is shown.
 const QByteArray Padding = "*\n*\n*\n*\n*\n";
 
@@ -224,7 +203,7 @@ TEST_F(ExchangeWindow, AClickShowsTheDetailsAndTheAddressIsTakenOnlyWhileNothing
 
 TEST_F(ExchangeWindow, OnlyWebAddressesAreOpenedOrTaken)
 {
-    OpenedAddresses desktop;
+    ScriptedDialogs desktop;
     ASSERT_EQ(find(1, "javascript:alert(1)*Bad\nhttp://good.example/*Good\nfile:///etc/passwd*Bad\n" + Padding).size(),
               3);
     for (const char *bad : {"javascript:alert(1)", "file:///etc/passwd"}) {
@@ -375,4 +354,3 @@ TEST_F(ExchangeWindow, WorksWithTheReferenceServer)
 }
 } // namespace
 
-#include "frmexchange_test.moc"
