@@ -45,5 +45,7 @@ private:
     std::function<void()> m_endProcess;
     Engine m_engine;
     std::unique_ptr<MainWindow> m_window;
+    // Web addresses given on the command line, for the address box.
+    QString m_givenAddresses;
     bool m_quit = false;
 };
