@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/appdir.h"
+#include "core/qttranslation.h"
 #include "core/settingkeys.h"
 #include "core/textfile.h"
 
@@ -69,8 +70,10 @@ bool LoadLanguageFile()
     if (!ReadTextFile(LanguageFilePath(Key::Language.value()), &text))
         return false;
     const QStringList lines = SplitLines(text);
-    if (!lines.isEmpty())
-        table() = lines;
+    if (lines.isEmpty())
+        return true;
+    table() = lines;
+    InstallQtTranslation();
     return true;
 }
 
