@@ -12,12 +12,7 @@ TEST(QtTranslation, QtsOwnTextsFollowTheLanguageFile)
         const char *code;
         const char *yes;
     } cases[] = {
-        {"de", "&Ja"},
-        {"en", "&Yes"},
-        {"de", "&Ja"},
-        {"", "&Yes"},
-        {"de", "&Ja"},
-        {"xx", "&Yes"},
+        {"de", "&Ja"}, {"en", "&Yes"}, {"de", "&Ja"}, {"", "&Yes"}, {"de", "&Ja"}, {"xx", "&Yes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);

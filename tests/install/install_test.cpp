@@ -18,13 +18,13 @@
 #include "support/fixturesite.h"
 
 namespace {
-struct Run {
+struct ProcessRun {
     int exitCode = -1;
     QByteArray out, err;
 };
 
-Run run(const QString &program, const QStringList &arguments,
-        const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+ProcessRun run(const QString &program, const QStringList &arguments,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -61,15 +61,23 @@ QSize pngSize(const QString &file)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray head = f.read(24);
-    const auto number = [&](int at) { return int(qFromBigEndian<quint32>(head.constData() + at)); };
+    const auto number = [&](int at) {
+        return int(qFromBigEndian<quint32>(head.constData() + at));
+    };
     return head.startsWith("\x89PNG") && head.size() == 24 ? QSize(number(16), number(20)) : QSize();
 }
 
-// The named top-level window is shown on the X display.
-bool mappedOnX(const QString &name)
+// The main window is shown on the X display: a window of its name and at least the size of its
+// client area (453 by 435 pixels), which no message box of the program reaches.
+bool mainWindowShownOnX(const QString &name)
 {
-    const Run info = run(QStringLiteral("xwininfo"), {QStringLiteral("-name"), name});
-    return info.exitCode == 0 && info.out.contains("Map State: IsViewable");
+    const ProcessRun info = run(QStringLiteral("xwininfo"), {QStringLiteral("-name"), name});
+    const auto number = [&](const char *field) {
+        const qsizetype at = info.out.indexOf(field);
+        return at < 0 ? 0 : info.out.mid(at + qstrlen(field)).split('\n').first().trimmed().toInt();
+    };
+    return info.exitCode == 0 && info.out.contains("Map State: IsViewable") && number("Width:") >= 450 &&
+           number("Height:") >= 435;
 }
 
 class Installed : public ::testing::Test
@@ -92,7 +100,7 @@ protected:
     static QString usr(const QString &relative) { return s_root->path() + QLatin1String("/usr/") + relative; }
 
     static inline QTemporaryDir *s_root = nullptr;
-    static inline Run s_install;
+    static inline ProcessRun s_install;
 };
 
 TEST_F(Installed, TheTreeHoldsTheProgramsTheirDataAndTheDesktopsFiles)
@@ -126,13 +134,14 @@ TEST_F(Installed, TheTreeHoldsTheProgramsTheirDataAndTheDesktopsFiles)
 
 TEST_F(Installed, DesktopEntryAndMetadataPassTheirValidators)
 {
-    const Run desktop =
+    const ProcessRun desktop =
         run(QStringLiteral("desktop-file-validate"), {usr(QStringLiteral("share/applications/vantrel.desktop"))});
     EXPECT_EQ(desktop.exitCode, 0) << desktop.err.constData();
     EXPECT_EQ(desktop.out + desktop.err, QByteArray());
-    const Run metainfo = run(QStringLiteral("appstreamcli"),
-                             {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
-                              usr(QStringLiteral("share/metainfo/com.example.vantrel.metainfo.xml"))});
+    const ProcessRun metainfo =
+        run(QStringLiteral("appstreamcli"),
+            {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
+             usr(QStringLiteral("share/metainfo/com.example.vantrel.metainfo.xml"))});
     EXPECT_EQ(metainfo.exitCode, 0) << metainfo.out.constData() << metainfo.err.constData();
 }
 
@@ -143,10 +152,10 @@ TEST_F(Installed, ManualPagesRenderWithoutWarnings)
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     for (const char *page : {"vantrel.1.gz", "vantrel-grab.1.gz"}) {
         SCOPED_TRACE(page);
-        const Run man = run(QStringLiteral("man"),
-                            {QStringLiteral("--warnings"), QStringLiteral("-l"),
-                             usr(QStringLiteral("share/man/man1/")) + QLatin1String(page)},
-                            environment);
+        const ProcessRun man = run(QStringLiteral("man"),
+                                   {QStringLiteral("--warnings"), QStringLiteral("-l"),
+                                    usr(QStringLiteral("share/man/man1/")) + QLatin1String(page)},
+                                   environment);
         EXPECT_EQ(man.exitCode, 0);
         EXPECT_EQ(man.err, QByteArray());
         for (const char *section : {"NAME", "SYNOPSIS", "OPTIONS", "EXIT STATUS", "FILES", "ENVIRONMENT", "EXAMPLES"})
@@ -158,19 +167,20 @@ TEST_F(Installed, TheGrabberScansTheTestSiteFromThereWithTheInstalledLanguage)
 {
     const QString grab = usr(QStringLiteral("bin/vantrel-grab"));
     FixtureSite web;
-    const Run scan = run(grab, {QStringLiteral("--level"), QStringLiteral("0"), web.url(QStringLiteral("/index.htm"))});
+    const ProcessRun scan =
+        run(grab, {QStringLiteral("--level"), QStringLiteral("0"), web.url(QStringLiteral("/index.htm"))});
     EXPECT_EQ(scan.exitCode, 0) << scan.err.constData();
     EXPECT_TRUE(scan.out.contains(web.url(QStringLiteral("/pics/a1.jpg*")).toUtf8())) << scan.out.constData();
 
     // The message about an invalid address is the installed language file's text 128.
-    const Run invalid = run(grab, {QStringLiteral("no-address")});
+    const ProcessRun invalid = run(grab, {QStringLiteral("a.xy")});
     EXPECT_EQ(invalid.exitCode, 2);
     const QString text = languageText(usr(QStringLiteral("share/vantrel/vtlng/Deutsch.vtlng")), 128);
     ASSERT_FALSE(text.isEmpty());
     EXPECT_EQ(QString::fromUtf8(invalid.err).trimmed(),
-              QString(text).replace(QLatin1String("VAR"), QLatin1String("no-address")));
+              QString(text).replace(QLatin1String("VAR"), QLatin1String("a.xy")));
 
-    const Run version = run(grab, {QStringLiteral("--version")});
+    const ProcessRun version = run(grab, {QStringLiteral("--version")});
     EXPECT_TRUE(version.out.startsWith("vantrel-grab " + QByteArray::number(Product::VersionMajor) + '.'));
 }
 
@@ -196,13 +206,16 @@ TEST_F(Installed, TheWindowStartsFromThereAndFindsItsLanguageFile)
     // it; without its language file the program ends before it shows any text.
     const QString address = languageText(usr(QStringLiteral("share/vantrel/vtlng/Deutsch.vtlng")), 83);
     ASSERT_FALSE(address.isEmpty());
-    const auto shown = [&] { return stored("URL") == address && (!onX || mappedOnX(QStringLiteral("Vantrel"))); };
+    const auto shown = [&] {
+        return stored("URL") == address && (!onX || mainWindowShownOnX(QStringLiteral("Vantrel")));
+    };
     for (QDeadlineTimer deadline(60000); !shown() && !deadline.hasExpired() && vantrel.state() == QProcess::Running;)
         QThread::msleep(100);
     EXPECT_EQ(stored("URL"), address) << vantrel.readAllStandardError().constData();
     EXPECT_EQ(stored("InstalledTo"), usr(QStringLiteral("share/vantrel")));
-    if (onX)
-        EXPECT_TRUE(mappedOnX(QStringLiteral("Vantrel")));
+    if (onX) {
+        EXPECT_TRUE(mainWindowShownOnX(QStringLiteral("Vantrel")));
+    }
     EXPECT_EQ(vantrel.state(), QProcess::Running);
     vantrel.terminate();
     if (!vantrel.waitForFinished(10000))
@@ -214,15 +227,16 @@ TEST_F(Installed, TheWindowStartsFromThereAndFindsItsLanguageFile)
 TEST_F(Installed, TheDebianPackageHoldsTheSameTreeWithComputedDependencies)
 {
     QTemporaryDir out;
-    const Run cpack = run(QStringLiteral(VANTREL_CPACK),
-                          {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
-                           QStringLiteral("--config"), QStringLiteral(VANTREL_BUILD_DIR "/CPackConfig.cmake")});
+    const ProcessRun cpack = run(QStringLiteral(VANTREL_CPACK),
+                                 {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
+                                  QStringLiteral("--config"), QStringLiteral(VANTREL_BUILD_DIR "/CPackConfig.cmake")});
     ASSERT_EQ(cpack.exitCode, 0) << cpack.out.constData() << cpack.err.constData();
     const QStringList debs = QDir(out.path()).entryList({QStringLiteral("vantrel_*.deb")});
     ASSERT_EQ(debs.size(), 1);
     const QString deb = out.filePath(debs.first());
 
-    const Run depends = run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
+    const ProcessRun depends =
+        run(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Depends")});
     for (const char *library : {"libc6", "libqt6core6", "libqt6widgets6", "libgumbo"})
         EXPECT_TRUE(depends.out.contains(library)) << library << " in " << depends.out.constData();
 
