@@ -8,7 +8,7 @@
 #include "core/appdir.h"
 
 namespace {
-constexpr int TextCount = 251;
+constexpr int TextCount = 254;
 const QStringList Languages{QStringLiteral("Deutsch"), QStringLiteral("English")};
 
 QByteArray shippedBytes(const QString &language)

@@ -8,8 +8,8 @@
 #include "core/settingkeys.h"
 
 namespace {
-// Every text a language file has, and one more line so that text 251 is not the last.
-constexpr int LanguageLines = 252;
+// Every text a language file has, and one more line so that the last text is not the last line.
+constexpr int LanguageLines = 255;
 } // namespace
 
 TestAppDir::TestAppDir(const QHash<int, QString> &texts) : m_previous(ApplicationDirectory())

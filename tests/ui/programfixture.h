@@ -22,7 +22,7 @@ protected:
     void TearDown() override;
 
     // Writes vtlng/<name>.vtlng with the given number of lines.
-    void writeLanguage(const QString &name, int lines = 251);
+    void writeLanguage(const QString &name, int lines = 256);
     // Runs Main with the program's name followed by the arguments.
     bool start(const QStringList &arguments = {});
     MainWindow &window();
