@@ -120,6 +120,7 @@ TEST_F(Installed, TheTreeHoldsTheProgramsTheirDataAndTheDesktopsFiles)
         "share/man/man1/vantrel.1.gz",
         "share/man/man1/vantrel-grab.1.gz",
         "share/doc/vantrel/copyright",
+        "share/doc/vantrel/changelog.gz",
     };
     for (const char *file : expected)
         EXPECT_TRUE(files.contains(QLatin1String(file))) << file;
