@@ -1,5 +1,6 @@
 #include "grab_options.h"
 
+#include "core/constants.h"
 #include "core/settingkeys.h"
 
 namespace {
@@ -18,6 +19,7 @@ const char Help[] =
     "  --download DIR  then download every found file into DIR (created when missing), with the\n"
     "                  per-site directories and the same-name rule of the settings\n"
     "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "Several addresses are scanned one after another. Ctrl+C (or SIGTERM, SIGHUP) stops the scan or\n"
     "the download; the list found so far is still written. A start page that cannot be read and a\n"
@@ -48,11 +50,20 @@ GrabOptions storedDefaults()
 }
 } // namespace
 
+QString GrabVersion()
+{
+    return QStringLiteral("vantrel-grab %1.%2.%3\n")
+        .arg(Product::VersionMajor)
+        .arg(Product::VersionMinor)
+        .arg(Product::VersionRevision);
+}
+
 QString GrabUsage()
 {
     return QStringLiteral(
         "usage: vantrel-grab [--level N] [--level-only] [--server-only] [--no-probe] [--modern] [--list FILE]\n"
-        "                    [--download DIR] ADDRESS...\n");
+        "                    [--download DIR] ADDRESS...\n"
+        "       vantrel-grab --help | --version\n");
 }
 
 GrabParse ParseGrabArguments(const QStringList &arguments)
@@ -62,6 +73,8 @@ GrabParse ParseGrabArguments(const QStringList &arguments)
         const QString &a = arguments.at(i);
         if (a == QLatin1String("--help") || a == QLatin1String("-h"))
             return {std::nullopt, {}, GrabUsage() + u'\n' + QString::fromUtf8(Help)};
+        if (a == QLatin1String("--version"))
+            return {std::nullopt, {}, GrabVersion()};
         if (a == QLatin1String("--level-only"))
             o.levelOnly = true;
         else if (a == QLatin1String("--server-only"))

@@ -21,7 +21,7 @@ struct GrabOptions {
 };
 
 // Parses the arguments (the program's name first). On a usage error, error holds the reason;
-// on --help, helpText holds the text to print.
+// on --help or --version, helpText holds the text to print.
 struct GrabParse {
     std::optional<GrabOptions> options;
     QString error;
@@ -29,3 +29,5 @@ struct GrabParse {
 };
 GrabParse ParseGrabArguments(const QStringList &arguments);
 QString GrabUsage();
+// The program and its version, as --version prints them.
+QString GrabVersion();

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Draws Vantrel's pictures: the application icon, the main window's background and the button pictures.
+"""Draws Vantrel's pictures: the application icon (also in the sizes of the desktop's icon theme and as SVG),
+the main window's background and the button pictures.
 
 Standard library only. Shapes are signed distance functions; a pixel's coverage comes from the distance
 to the shape's edge, which gives smooth edges without supersampling. Run from any directory:
     python3 data/icons/make_icons.py
 """
+import collections
 import math
 import os
 import struct
@@ -100,7 +102,9 @@ class Canvas:
                     row[i] = tuple((c[k] * a + row[i][k] * a0 * (1 - a)) / out for k in range(3)) + (out,)
 
     def save(self, name, alpha=True):
-        write_png(os.path.join(HERE, name), self.width, self.height, self.px, alpha)
+        path = os.path.join(HERE, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_png(path, self.width, self.height, self.px, alpha)
 
 
 def circle(cx, cy, r):
@@ -155,32 +159,169 @@ def shadow(sdf, dy, spread):
 
 # ---- Pictures ---------------------------------------------------------------------------------
 
-def app_icon(size, name, grey=False):
-    """A blue tile with a landscape photo and an orange download badge; in shades of grey when asked."""
+class RoundedRect:
+    def __init__(self, x0, y0, x1, y1, r):
+        self.x0, self.y0, self.x1, self.y1, self.r = x0, y0, x1, y1, r
+
+    def sdf(self):
+        return rounded_rect(self.x0, self.y0, self.x1, self.y1, self.r)
+
+    def shadow(self, dy, spread):
+        return RoundedRect(self.x0 - spread, self.y0 + dy - spread, self.x1 + spread, self.y1 + dy + spread,
+                           self.r + spread)
+
+    def svg(self, attrs):
+        return (f'<rect x="{_u(self.x0)}" y="{_u(self.y0)}" width="{_u(self.x1 - self.x0)}" '
+                f'height="{_u(self.y1 - self.y0)}" rx="{_u(self.r)}"{attrs}/>')
+
+
+class Circle:
+    def __init__(self, cx, cy, r):
+        self.cx, self.cy, self.r = cx, cy, r
+
+    def sdf(self):
+        return circle(self.cx, self.cy, self.r)
+
+    def shadow(self, dy, spread):
+        return Circle(self.cx, self.cy + dy, self.r + spread)
+
+    def svg(self, attrs):
+        return f'<circle cx="{_u(self.cx)}" cy="{_u(self.cy)}" r="{_u(self.r)}"{attrs}/>'
+
+
+class Polygon:
+    def __init__(self, points):
+        self.points = points
+
+    def sdf(self):
+        return polygon(self.points)
+
+    def svg(self, attrs):
+        return f'<polygon points="{" ".join(f"{_u(x)},{_u(y)}" for x, y in self.points)}"{attrs}/>'
+
+
+class AboveWave:
+    """Everything above the curve y = level + amp * sin(freq * x)."""
+
+    def __init__(self, level, amp, freq):
+        self.level, self.amp, self.freq = level, amp, freq
+
+    def sdf(self):
+        return lambda x, y: y - self.level - self.amp * math.sin(x * self.freq)
+
+    def svg(self, attrs):
+        curve = " ".join(f"L{_u(k / 32)},{_u(self.level + self.amp * math.sin(k / 32 * self.freq))}"
+                         for k in range(33))
+        return f'<path d="M0,0 {curve} L{_u(1)},0 Z"{attrs}/>'
+
+
+class Flat:
+    def __init__(self, color, alpha=1.0):
+        self.color, self.alpha = color, alpha
+
+    def raster(self):
+        return hex_color(self.color, self.alpha)
+
+    def svg(self, defs):
+        return f' fill="{self.color}"' + (f' fill-opacity="{self.alpha}"' if self.alpha < 1 else "")
+
+
+class Downward:
+    """A gradient from top colour at y0 to bottom colour at y1."""
+
+    def __init__(self, top, bottom, y0, y1):
+        self.top, self.bottom, self.y0, self.y1 = top, bottom, y0, y1
+
+    def raster(self):
+        return lambda x, y: mix(hex_color(self.top), hex_color(self.bottom), (y - self.y0) / (self.y1 - self.y0))
+
+    def svg(self, defs):
+        gid = _define(defs, '<linearGradient id="{}" gradientUnits="userSpaceOnUse" x1="0" '
+                      f'y1="{_u(self.y0)}" x2="0" y2="{_u(self.y1)}"><stop offset="0" stop-color="{self.top}"/>'
+                      f'<stop offset="1" stop-color="{self.bottom}"/></linearGradient>')
+        return f' fill="url(#{gid})"'
+
+
+# One layer of a vector picture: a shape, its paint, an optional shape it is clipped to, and how many
+# pixels its edge fades over (shadows fade softly).
+Layer = collections.namedtuple("Layer", "shape paint clip soften", defaults=(None, 1.0))
+
+SVG_SIZE = 256
+
+
+def _define(defs, element):
+    """The id of a definition ("{}" stands for its id), made once however often it is used."""
+    if element not in defs:
+        defs[element] = f"d{len(defs)}"
+    return defs[element]
+
+
+def _u(v):
+    """A unit coordinate in the SVG's pixels."""
+    return f"{v * SVG_SIZE:.2f}".rstrip("0").rstrip(".")
+
+
+def render_png(layers, size, name, grey=False):
     c = Canvas(size, size)
-    tile = rounded_rect(0.06, 0.06, 0.94, 0.94, 0.19)
-    c.fill(shadow(tile, 0.012, 0.0), hex_color("#0b2140", 0.35), soften=3)
-    c.fill(tile, lambda x, y: mix(hex_color("#4a90e2"), hex_color("#1d4f96"), (y - 0.06) / 0.88))
-    c.fill(intersect(tile, lambda x, y: y - 0.40 - 0.10 * math.sin(x * 3.0)), hex_color("#ffffff", 0.08))
-
-    card = rounded_rect(0.19, 0.21, 0.79, 0.69, 0.035)
-    photo = rounded_rect(0.235, 0.255, 0.745, 0.645, 0.015)
-    c.fill(shadow(card, 0.015, 0.004), hex_color("#0a1e3a", 0.30), soften=4)
-    c.fill(card, hex_color("#ffffff"))
-    c.fill(photo, lambda x, y: mix(hex_color("#8cc8ff"), hex_color("#dff0ff"), (y - 0.255) / 0.39))
-    c.fill(intersect(photo, circle(0.625, 0.365, 0.055)), hex_color("#ffcc33"))
-    c.fill(intersect(photo, polygon([(0.20, 0.66), (0.43, 0.40), (0.62, 0.66)])), hex_color("#3f9b4a"))
-    c.fill(intersect(photo, polygon([(0.45, 0.66), (0.62, 0.47), (0.80, 0.66)])), hex_color("#2c7a3a"))
-
-    badge = circle(0.715, 0.715, 0.175)
-    c.fill(shadow(badge, 0.012, 0.0), hex_color("#0a1e3a", 0.35), soften=3)
-    c.fill(badge, lambda x, y: mix(hex_color("#ffab3d"), hex_color("#f07818"), (y - 0.54) / 0.35))
-    arrow = polygon([(0.665, 0.615), (0.765, 0.615), (0.765, 0.705), (0.815, 0.705), (0.715, 0.800),
-                     (0.615, 0.705), (0.665, 0.705)])
-    c.fill(arrow, hex_color("#ffffff"))
+    for layer in layers:
+        sdf = layer.shape.sdf()
+        if layer.clip:
+            sdf = intersect(layer.clip.sdf(), sdf)
+        c.fill(sdf, layer.paint.raster(), soften=layer.soften)
     if grey:
         c.px = [[(l, l, l, a) for r, g, b, a in row for l in [0.30 * r + 0.59 * g + 0.11 * b]] for row in c.px]
     c.save(name)
+
+
+def write_svg(layers, name):
+    defs, body = {}, []
+    for layer in layers:
+        attrs = layer.paint.svg(defs)
+        if layer.clip:
+            clip = '<clipPath id="{}">' + layer.clip.svg("") + "</clipPath>"
+            attrs += f' clip-path="url(#{_define(defs, clip)})"'
+        if layer.soften > 1:
+            blur = ('<filter id="{}" x="-10%" y="-10%" width="120%" height="120%">'
+                    f'<feGaussianBlur stdDeviation="{layer.soften * 0.4:g}"/></filter>')
+            attrs += f' filter="url(#{_define(defs, blur)})"'
+        body.append("  " + layer.shape.svg(attrs))
+    definitions = [element.replace("{}", ident, 1) for element, ident in defs.items()]
+    path = os.path.join(HERE, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{SVG_SIZE}" height="{SVG_SIZE}" '
+                f'viewBox="0 0 {SVG_SIZE} {SVG_SIZE}">\n  <defs>\n    ' + "\n    ".join(definitions)
+                + "\n  </defs>\n" + "\n".join(body) + "\n</svg>\n")
+
+
+# The application icon: a blue tile with a landscape photo and an orange download badge.
+_TILE = RoundedRect(0.06, 0.06, 0.94, 0.94, 0.19)
+_CARD = RoundedRect(0.19, 0.21, 0.79, 0.69, 0.035)
+_PHOTO = RoundedRect(0.235, 0.255, 0.745, 0.645, 0.015)
+_BADGE = Circle(0.715, 0.715, 0.175)
+APP_ICON = [
+    Layer(_TILE.shadow(0.012, 0.0), Flat("#0b2140", 0.35), soften=3),
+    Layer(_TILE, Downward("#4a90e2", "#1d4f96", 0.06, 0.94)),
+    Layer(AboveWave(0.40, 0.10, 3.0), Flat("#ffffff", 0.08), clip=_TILE),
+    Layer(_CARD.shadow(0.015, 0.004), Flat("#0a1e3a", 0.30), soften=4),
+    Layer(_CARD, Flat("#ffffff")),
+    Layer(_PHOTO, Downward("#8cc8ff", "#dff0ff", 0.255, 0.645)),
+    Layer(Circle(0.625, 0.365, 0.055), Flat("#ffcc33"), clip=_PHOTO),
+    Layer(Polygon([(0.20, 0.66), (0.43, 0.40), (0.62, 0.66)]), Flat("#3f9b4a"), clip=_PHOTO),
+    Layer(Polygon([(0.45, 0.66), (0.62, 0.47), (0.80, 0.66)]), Flat("#2c7a3a"), clip=_PHOTO),
+    Layer(_BADGE.shadow(0.012, 0.0), Flat("#0a1e3a", 0.35), soften=3),
+    Layer(_BADGE, Downward("#ffab3d", "#f07818", 0.54, 0.89)),
+    Layer(Polygon([(0.665, 0.615), (0.765, 0.615), (0.765, 0.705), (0.815, 0.705), (0.715, 0.800),
+                   (0.615, 0.705), (0.665, 0.705)]), Flat("#ffffff")),
+]
+
+# The sizes of the desktop's icon theme that the application icon ships in, beside the scalable one.
+THEME_SIZES = (16, 32, 48, 64, 128, 256)
+
+
+def app_icon(size, name, grey=False):
+    """The program's icon; in shades of grey when asked."""
+    render_png(APP_ICON, size, name, grey)
 
 
 def background(width, height, name):
@@ -229,6 +370,9 @@ if __name__ == "__main__":
     # pointer is over the button, grey otherwise.
     app_icon(20, "../browser/vtx.png")
     app_icon(20, "../browser/vtx_sw.png", grey=True)
+    for size in THEME_SIZES:
+        app_icon(size, f"hicolor/{size}x{size}/apps/vantrel.png")
+    write_svg(APP_ICON, "hicolor/scalable/apps/vantrel.svg")
     background(470, 420, "background.png")
     scan_button(24, "scan.png")
     download_button(24, "download.png")

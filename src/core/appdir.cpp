@@ -19,7 +19,17 @@ QString ApplicationDirectory()
 {
     if (!overrideDir().isEmpty())
         return overrideDir();
-    return QCoreApplication::applicationDirPath();
+    return ApplicationDirectoryOf(QCoreApplication::applicationDirPath());
+}
+
+QString ApplicationDirectoryOf(const QString &executableDir)
+{
+    // The language files are the one thing no application directory lacks.
+    const auto holdsData = [](const QString &dir) {
+        return QFileInfo(dir + QLatin1String("/vtlng")).isDir();
+    };
+    const QString installed = QDir::cleanPath(executableDir + QLatin1String("/" VANTREL_DATA_FROM_BIN));
+    return !holdsData(executableDir) && holdsData(installed) ? installed : executableDir;
 }
 
 void SetApplicationDirectory(const QString &path)

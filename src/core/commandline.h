@@ -10,3 +10,7 @@ enum class StartSwitch { Normal, RegMenuBar, UnregMenuBar, RegToolBar, UnregTool
 
 // The whole text is compared exactly: a switch in capitals or followed by more text is no switch.
 StartSwitch ParseStartSwitch(const QString &commandLine);
+
+// The web addresses (http and https) among the arguments after the program's name, as a desktop
+// passes on links dropped on the program, joined by ";" as the address box holds several.
+QString AddressesOnCommandLine(const QStringList &arguments);

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/appdir.h"
+#include "core/qttranslation.h"
 #include "core/settingkeys.h"
 #include "core/textfile.h"
 
@@ -87,8 +88,10 @@ bool LoadLanguageFile()
     if (!ReadTextFile(LanguageFilePath(Key::Language.value()), &text))
         return false;
     const QStringList lines = SplitLines(text);
-    if (!lines.isEmpty())
-        table() = lines;
+    if (lines.isEmpty())
+        return true;
+    table() = lines;
+    InstallQtTranslation();
     return true;
 }
 

@@ -25,8 +25,8 @@ QString LanguageFilePath(const QString &language);
 // The language names found beside the program, sorted by file name.
 QStringList AvailableLanguages();
 
-// Reads the file of setting Language into the table. False when it cannot be opened; a file
-// without lines keeps the previous texts.
+// Reads the file of setting Language into the table and puts Qt's own texts into the same
+// language. False when it cannot be opened; a file without lines keeps the previous texts.
 bool LoadLanguageFile();
 
 // The fixed message shown when a language cannot be read; it does not come from a language file.

@@ -3,10 +3,12 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include "core/langtext.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
+#include "ui/accessiblenames.h"
 #include "ui/quitcommand.h"
 
 namespace {
@@ -20,6 +22,14 @@ QList<Registration> &registry()
 {
     static QList<Registration> list;
     return list;
+}
+
+void applyTo(const Registration &r, bool reload)
+{
+    r.apply(reload);
+    // The names a screen reader announces follow the texts.
+    if (auto *window = qobject_cast<QWidget *>(r.window.data()))
+        ApplyAccessibleNames(window);
 }
 } // namespace
 
@@ -38,7 +48,7 @@ bool ApplyLanguageTexts(const QString &windowName, bool reload)
         const QList<Registration> windows = registry();
         for (const Registration &r : windows)
             if (r.window && (windowName == QLatin1String("all") || windowName == r.windowName))
-                r.apply(reload);
+                applyTo(r, reload);
     } catch (const LanguageError &) {
         LanguageFailure();
         return false;

@@ -10,7 +10,8 @@ class QObject;
 using LanguageTextsApplier = std::function<void(bool reload)>;
 
 // A window registers its applier under its window name ("frmMain", "frmConfig", ...) for as long
-// as the window object lives.
+// as the window object lives. After its texts, a window's screen-reader names are applied
+// (ApplyAccessibleNames), so that they speak the same language.
 void RegisterLanguageTexts(const QString &windowName, QObject *window, LanguageTextsApplier apply);
 
 // Reads the language file first when reload is true, then applies the texts of the named window,

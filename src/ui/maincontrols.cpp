@@ -13,12 +13,17 @@
 #include <QTimer>
 
 #include "core/appdir.h"
+#include "ui/accessiblenames.h"
 #include "ui/fittinglabel.h"
 #include "ui/foundlistview.h"
 #include "ui/objecttext.h"
 #include "ui/viewstyle.h"
 
 namespace {
+// The screen-reader names of the two inputs that have no label of their own.
+constexpr int AddressBoxNameText = 261;
+constexpr int FoundListNameText = 262;
+
 template <typename W> W *named(W *widget, const QString &name)
 {
     widget->setObjectName(name);
@@ -92,6 +97,11 @@ void createScanControls(MainControls &c, QWidget *client)
     c.scrLevel->setRange(-50, -1);
     c.scrLevel->setPageStep(1);
     c.scrLevel->setValue(-1);
+    // The level's arrows are reached with the Tab key and moved with the arrow keys.
+    c.scrLevel->setFocusPolicy(Qt::StrongFocus);
+    NameByText(c.txtURL, AddressBoxNameText);
+    NameAfterLabel(c.txtLevel, c.lblLevel);
+    NameAfterLabel(c.scrLevel, c.lblLevel);
     c.chkDirectDownload =
         make<QCheckBox>(client, "chkDirectDownload", QStringLiteral("Gefundene Dateien direkt downloaden"));
     c.chkLevelOnly = make<QCheckBox>(client, "chkLevelOnly", QStringLiteral("Nur auf dieser Ebene scannen"));
@@ -128,6 +138,7 @@ void createDownloadControls(MainControls &c, QWidget *client, Engine &engine)
 {
     // Created after the preview column, so that the wide list of the easy layout lies over it.
     c.lstFoundURLs = new FoundListView(engine, client);
+    NameByText(c.lstFoundURLs, FoundListNameText);
     c.cmdClearList = make<QPushButton>(client, "cmdClearList", QStringLiteral("Liste leeren"));
     c.cmdClearList->setEnabled(false);
     c.chkClearList = make<QCheckBox>(client, "chkClearList", QStringLiteral("Geladene Einträge entfernen"));

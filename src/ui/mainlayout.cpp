@@ -110,12 +110,20 @@ int ClientHeightTwips()
 
 void PlaceDesignedControls(QWidget *client)
 {
+    QWidget *previous = nullptr;
     for (const Place &p : Designed) {
         QWidget *container = p.container ? client->findChild<QWidget *>(QLatin1String(p.container)) : client;
         QWidget *control = container ? container->findChild<QWidget *>(QLatin1String(p.name)) : nullptr;
-        if (control)
-            control->setGeometry(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width),
-                                 TwipsToPixels(p.height));
+        if (!control)
+            continue;
+        control->setGeometry(TwipsToPixels(p.left), TwipsToPixels(p.top), TwipsToPixels(p.width),
+                             TwipsToPixels(p.height));
+        // The Tab key follows the table: in each area the left column, then the right one.
+        if (!(control->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
     }
 }
 

@@ -10,6 +10,7 @@ int PixelsToTwips(int pixels);
 
 // The client area's size and every control's place in the designed layout (the advanced
 // arrangement with chkClearList hidden), which a Mode other than "Easy" or "Advanced" keeps.
+// Placing the controls also puts the Tab key's order along the layout.
 int ClientWidthTwips();
 int ClientHeightTwips();
 void PlaceDesignedControls(QWidget *client);

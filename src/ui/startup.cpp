@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <optional>
@@ -91,6 +92,7 @@ bool Program::Main(const QStringList &arguments)
         return false;
     }
     m_engine.flags.IsStarting = true;
+    m_givenAddresses = AddressesOnCommandLine(arguments);
     m_window = std::make_unique<MainWindow>(m_engine);
     m_engine.setView(&m_window->view());
     AttachDownloader(m_engine);
@@ -159,6 +161,9 @@ void Program::StartMainWindow()
         return;
     m_window->fillLanguageMenu();
     QCoreApplication::processEvents();
+    // Links a desktop passed on (dropped on the program's icon) take the stored address's place.
+    if (!m_givenAddresses.isEmpty())
+        m_window->controls().txtURL->setText(m_givenAddresses);
     if (ParseStartSwitch(m_engine.commandLine) == StartSwitch::IEStart)
         m_browser->address().RequestWindowInfo(QStringLiteral("iexplore"), false);
     if (Key::RunWizard.intValue() == 1)

@@ -48,5 +48,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     // Owned by the main window.
     BrowserIntegration *m_browser = nullptr;
+    // Web addresses given on the command line, for the address box.
+    QString m_givenAddresses;
     bool m_quit = false;
 };

@@ -26,3 +26,23 @@ TEST(CommandLine, ArgumentsAfterTheProgramNameAreJoinedBySpaces)
     EXPECT_EQ(CommandLineText({QStringLiteral("vantrel"), QStringLiteral("-regmenubar"), QStringLiteral("x")}),
               QStringLiteral("-regmenubar x"));
 }
+
+TEST(CommandLine, WebAddressesArePassedOnJoinedAsTheAddressBoxHoldsThem)
+{
+    const struct {
+        QStringList arguments;
+        const char *expected;
+    } cases[] = {
+        {{}, ""},
+        {{QStringLiteral("http://a.example/x.htm")}, "http://a.example/x.htm"},
+        {{QStringLiteral("https://b.example/"), QStringLiteral("file:///tmp/x.png"), QStringLiteral("-iestart"),
+          QStringLiteral("HTTP://C.example/p?q=1")},
+         "https://b.example/;HTTP://C.example/p?q=1"},
+        {{QStringLiteral("http://"), QStringLiteral("www.example.com"), QStringLiteral("ftp://d.example/")}, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        EXPECT_EQ(AddressesOnCommandLine(QStringList{QStringLiteral("vantrel")} + c.arguments),
+                  QString::fromLatin1(c.expected));
+    }
+}

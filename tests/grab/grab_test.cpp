@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "core/constants.h"
 #include "core/langtext.h"
 #include "engine/engine.h"
 #include "lists/downloadlistfile.h"
@@ -112,6 +113,17 @@ TEST(Grab, HelpExplainsTheOptions)
     EXPECT_EQ(run.exitCode, 0);
     for (const char *option : {"--level N", "--level-only", "--server-only", "--no-probe", "--list FILE"})
         EXPECT_TRUE(run.out.contains(option)) << option;
+}
+
+TEST(Grab, VersionNamesTheProgramAndItsVersion)
+{
+    const GrabRun run = grab({QStringLiteral("--version")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(QString::fromUtf8(run.out), QStringLiteral("vantrel-grab %1.%2.%3\n")
+                                              .arg(Product::VersionMajor)
+                                              .arg(Product::VersionMinor)
+                                              .arg(Product::VersionRevision));
+    EXPECT_TRUE(run.err.isEmpty());
 }
 
 // Ctrl+C, and the requests to end that a session or a service manager sends.

@@ -9,7 +9,7 @@
 
 namespace {
 // Every text a language file has, and one more line so that the last text is not the last line.
-constexpr int LanguageLines = 260;
+constexpr int LanguageLines = 263;
 } // namespace
 
 TestAppDir::TestAppDir(const QHash<int, QString> &texts) : m_previous(ApplicationDirectory())

@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "core/qttranslation.h"
+#include "support/testappdir.h"
 #include "ui/messageboxes.h"
 
 namespace {
@@ -47,6 +49,23 @@ TEST(MessageBoxes, SystemModalBoxesStayOnTopAndLineBreaksShow)
     EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(box->windowModality(), Qt::ApplicationModal);
     EXPECT_EQ(box->text(), QStringLiteral("Fertig.\nOrdner öffnen?"));
+}
+
+// The standard buttons are Qt's own texts, in the language of the loaded language file.
+TEST(MessageBoxes, StandardButtonsSpeakTheProgramsLanguage)
+{
+    const struct {
+        const char *code;
+        const char *yes, *no, *cancel;
+    } cases[] = {{"de", "&Ja", "&Nein", "Abbrechen"}, {"en", "&Yes", "&No", "Cancel"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        TestAppDir appDir({{QtLanguageText, QLatin1String(c.code)}});
+        const auto box = BuildMessageBox({QStringLiteral("?"), MsgIcon::Question, MsgButtons::YesNoCancel});
+        EXPECT_EQ(box->button(QMessageBox::Yes)->text(), QLatin1String(c.yes));
+        EXPECT_EQ(box->button(QMessageBox::No)->text(), QLatin1String(c.no));
+        EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QLatin1String(c.cancel));
+    }
 }
 
 TEST(MessageBoxes, PressedButtonsBecomeAnswers)

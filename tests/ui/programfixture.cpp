@@ -8,6 +8,7 @@
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "support/accessibleaudit.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -34,6 +35,9 @@ void ProgramFixture::SetUp()
 
 void ProgramFixture::TearDown()
 {
+    // Every window a test leaves open names its inputs for screen readers.
+    const QStringList unnamed = UnnamedInputsOfVisibleWindows();
+    EXPECT_TRUE(unnamed.isEmpty()) << qPrintable(unnamed.join(QLatin1String("; ")));
     program.reset();
     clearSettings();
     SetApplicationDirectory(previousAppDir);

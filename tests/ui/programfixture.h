@@ -24,7 +24,7 @@ protected:
     void TearDown() override;
 
     // Writes vtlng/<name>.vtlng with the given number of lines.
-    void writeLanguage(const QString &name, int lines = 259);
+    void writeLanguage(const QString &name, int lines = 264);
     // Runs Main with the program's name followed by the arguments.
     bool start(const QStringList &arguments = {});
     MainWindow &window();

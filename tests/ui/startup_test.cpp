@@ -89,6 +89,27 @@ TEST_F(Startup, AStoredValueThatIsNoNumberSkipsOnlyItsOwnStep)
     EXPECT_TRUE(child<QAction>(QStringLiteral("ml_PopUpKiller"))->isChecked());
 }
 
+TEST_F(Startup, WebAddressesOnTheCommandLineFillTheAddressBox)
+{
+    Key::URL.save(QStringLiteral("http://stored.example/"));
+    const struct {
+        QStringList arguments;
+        const char *box;
+    } cases[] = {
+        {{QStringLiteral("http://a.example/x.htm"), QStringLiteral("https://b.example/")},
+         "http://a.example/x.htm;https://b.example/"},
+        {{QStringLiteral("file:///tmp/a.jpg")}, "http://stored.example/"},
+        {{}, "http://stored.example/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.arguments.join(u'|')));
+        ASSERT_TRUE(start(c.arguments));
+        EXPECT_EQ(child<QLineEdit>(QStringLiteral("txtURL"))->text(), QLatin1String(c.box));
+        program.reset();
+        Key::URL.save(QStringLiteral("http://stored.example/"));
+    }
+}
+
 TEST_F(Startup, SettingBGChoosesTheBackground)
 {
     const struct {
