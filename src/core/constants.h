@@ -10,6 +10,10 @@ inline int ResponseWaitMs = 60000;
 inline int PreviewReadMs = 15000;
 // A page fetch or body transfer with no bytes for this long has failed.
 inline int IdleTimeoutMs = 60000;
+// A transfer that moves fewer than SlowTransferMinBytes within this long has failed, as a silent one
+// has: no server can hold a run for ever by trickling.
+inline int SlowTransferWindowMs = 60000;
+inline constexpr qint64 SlowTransferMinBytes = 1024;
 // A page larger than this is not a page worth scanning.
 inline constexpr qint64 PageCapBytes = qint64(32) * 1024 * 1024;
 // The unit in which a file body is handed to its writer.
