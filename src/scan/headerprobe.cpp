@@ -1,7 +1,10 @@
 #include "scan/headerprobe.h"
 
+#include <algorithm>
+
 #include "core/constants.h"
 #include "core/eventwait.h"
+#include "core/textrules.h"
 #include "engine/engine.h"
 
 void RequestHeader(Engine &engine, const QString &address, const QString &page)
@@ -35,6 +38,16 @@ void HeaderStateChanged(Engine &engine, int state)
     scan.HeaderPending = false;
 }
 
+namespace {
+// Anything else in a Content-Length (a sign, a fraction, "1e300", two lengths joined) is no size
+// worth believing.
+bool isPlainDecimal(const QString &value)
+{
+    const QString digits = TrimSpaces(value);
+    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
+}
+} // namespace
+
 QString ContentLengthOrHeader(const QString &header)
 {
     static const QLatin1String name("Content-Length: ");
@@ -44,5 +57,6 @@ QString ContentLengthOrHeader(const QString &header)
     const qsizetype q = header.indexOf(QLatin1String("\r\n"), p);
     if (q < 0)
         return header;
-    return header.mid(p + name.size(), q - p - name.size());
+    const QString value = header.mid(p + name.size(), q - p - name.size());
+    return isPlainDecimal(value) ? value : header;
 }
