@@ -1,11 +1,9 @@
 #include "scan/headerprobe.h"
 
-#include <algorithm>
-
 #include "core/constants.h"
 #include "core/eventwait.h"
-#include "core/textrules.h"
 #include "engine/engine.h"
+#include "platform/bodyend.h"
 
 void RequestHeader(Engine &engine, const QString &address, const QString &page)
 {
@@ -38,16 +36,6 @@ void HeaderStateChanged(Engine &engine, int state)
     scan.HeaderPending = false;
 }
 
-namespace {
-// Anything else in a Content-Length (a sign, a fraction, "1e300", two lengths joined) is no size
-// worth believing.
-bool isPlainDecimal(const QString &value)
-{
-    const QString digits = TrimSpaces(value);
-    return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; });
-}
-} // namespace
-
 QString ContentLengthOrHeader(const QString &header)
 {
     static const QLatin1String name("Content-Length: ");
@@ -58,5 +46,6 @@ QString ContentLengthOrHeader(const QString &header)
     if (q < 0)
         return header;
     const QString value = header.mid(p + name.size(), q - p - name.size());
-    return isPlainDecimal(value) ? value : header;
+    // Only a plain number is a size: a sign, a fraction, "1e300" or two lengths joined are none.
+    return ContentLengthValue(value.toLatin1()) ? value : header;
 }
