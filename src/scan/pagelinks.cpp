@@ -94,13 +94,13 @@ void ExtractLinks(Engine &engine, const QString &page, bool isFrame)
     const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::Links);
     if (!text)
         return;
-    const QStringList pieces = SplitAtTag(*text, L("<a"));
+    const QList<QStringView> pieces = SplitAtTag(*text, L("<a"));
     const int n = int(pieces.size()) - 1;
     const QString base = BaseAddress(*text);
     scan.CurrentPage = page;
     for (int k = 1; k <= n; ++k) {
         ReportTagExtraction(engine, ScanText::ExtractingLink, L("link"), k, n, page);
-        const std::optional<QString> target = LinkTarget(pieces.at(k), page, base);
+        const std::optional<QString> target = LinkTarget(pieces.at(k).toString(), page, base);
         if (target && passesServerTest(engine, *target, page))
             StoreLink(engine, *target, k, n);
         if (!scan.IsScanning)
