@@ -20,8 +20,8 @@ bool holdsLineBreak(const QString &text)
 
 bool isQuoted(const QString &value)
 {
-    return value.size() >= 2 && ((value.startsWith(u'"') && value.endsWith(u'"')) ||
-                                 (value.startsWith(u'\'') && value.endsWith(u'\'')));
+    return value.size() >= 2 &&
+           ((value.startsWith(u'"') && value.endsWith(u'"')) || (value.startsWith(u'\'') && value.endsWith(u'\'')));
 }
 
 // Whether the format can hold this entry so that it reads back unchanged: one line each, a key that

@@ -138,8 +138,8 @@ int FoundListModel::selectedCount() const
 
 qint64 FoundListModel::selectedBytes() const
 {
-    return qint64(std::clamp<__int128>(m_selectedBytes, std::numeric_limits<qint64>::min(),
-                                       std::numeric_limits<qint64>::max()));
+    return qint64(
+        std::clamp<__int128>(m_selectedBytes, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
 }
 
 int FoundListModel::currentRow() const

@@ -313,8 +313,9 @@ void HttpTransfer::Private::onFinished()
     speedTimer.stop();
     executing = false;
     finished = true;
-    const bool broken = !headersIn || (status < 400 && (reply->error() != QNetworkReply::NoError ||
-                                                        !BodyComplete(bodyEnd(*reply, bodyBytes))));
+    const bool broken =
+        !headersIn ||
+        (status < 400 && (reply->error() != QNetworkReply::NoError || !BodyComplete(bodyEnd(*reply, bodyBytes))));
     failed = broken || status >= 400;
     if (broken && mode != Mode::Page)
         emit q->StateChanged(TransferState::Error);
@@ -377,8 +378,7 @@ QByteArray HttpTransfer::GetChunk(int size)
 {
     const quint64 request = d->generation;
     // The request's idle deadline ends this wait at the latest.
-    WaitFor([&] { return request != d->generation || !d->reply || d->finished || d->reply->bytesAvailable() > 0; },
-            -1);
+    WaitFor([&] { return request != d->generation || !d->reply || d->finished || d->reply->bytesAvailable() > 0; }, -1);
     if (request != d->generation || !d->reply || size <= 0)
         return QByteArray();
     const QByteArray chunk = d->reply->read(size);

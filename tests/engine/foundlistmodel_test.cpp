@@ -42,9 +42,10 @@ TEST(FoundListModel, SelectedRowsAreTheRowsTheSelectionHolds)
 // removed and changed, single rows and ranges selected through the selection model as a view does.
 TEST(FoundListModel, TheSelectedTotalIsAlwaysTheSumOfTheSelectedSizes)
 {
-    const QString sizes[] = {QStringLiteral("1000"), QStringLiteral("HTTP/1.1 200 OK\r\n"), QString(),
-                             QStringLiteral("not a size"), QStringLiteral("3000000000"),
-                             QStringLiteral("4000000000000000000"), QStringLiteral("1e300")};
+    const QString sizes[] = {
+        QStringLiteral("1000"),       QStringLiteral("HTTP/1.1 200 OK\r\n"), QString(),
+        QStringLiteral("not a size"), QStringLiteral("3000000000"),          QStringLiteral("4000000000000000000"),
+        QStringLiteral("1e300")};
     auto freshSum = [](const FoundListModel &model) {
         __int128 sum = 0;
         for (int row = 0; row < model.count(); ++row)

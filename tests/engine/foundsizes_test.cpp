@@ -50,12 +50,8 @@ TEST(FoundSizesText, SumsSaturateInsteadOfWrappingRound)
     constexpr qint64 max = std::numeric_limits<qint64>::max();
     constexpr qint64 min = std::numeric_limits<qint64>::min();
     const std::tuple<qint64, qint64, qint64> cases[] = {
-        {1, 2, 3},
-        {5000000000000000000, 5000000000000000000, max},
-        {max, 1, max},
-        {max, -1, max - 1},
-        {min, -1, min},
-        {-5000000000000000000, -5000000000000000000, min},
+        {1, 2, 3},      {5000000000000000000, 5000000000000000000, max},   {max, 1, max}, {max, -1, max - 1},
+        {min, -1, min}, {-5000000000000000000, -5000000000000000000, min},
     };
     for (const auto &[total, bytes, sum] : cases)
         EXPECT_EQ(AddSaturated(total, bytes), sum) << total << " + " << bytes;

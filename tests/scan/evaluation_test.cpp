@@ -114,12 +114,14 @@ TEST_F(Evaluation, SizesOverTwoGigabytesAreCountedRight)
 TEST_F(Evaluation, HugeLengthsHoldTheTotalsAtTheirEndAndLengthsThatAreNoNumberCountNothing)
 {
     const QByteArray page = R"(<img src="a.jpg"><img src="b.jpg"><img src="c.jpg"><img src="d.jpg">)";
-    const QByteArray huge = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 5000000000000000000\r\n\r\n";
+    const QByteArray huge =
+        "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 5000000000000000000\r\n\r\n";
     const QByteArray floating = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1e300\r\n\r\n";
     const QByteArray small = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1000\r\n\r\n";
     FaultServer server({
         {"index.htm",
-         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(page.size()) + "\r\n\r\n",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(page.size()) +
+             "\r\n\r\n",
          page},
         {"a.jpg", huge, {}, FaultEnd::Hang},
         {"b.jpg", huge, {}, FaultEnd::Hang},

@@ -63,7 +63,7 @@ std::string requestPath(int socket)
     const size_t start = head.find(' ');
     const size_t end = head.find(' ', start + 1);
     return start == std::string::npos || end == std::string::npos ? std::string()
-                                                                   : head.substr(start + 1, end - start - 1);
+                                                                  : head.substr(start + 1, end - start - 1);
 }
 
 void resetAndClose(int socket)

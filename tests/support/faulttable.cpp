@@ -17,7 +17,9 @@ const QList<FaultCase> &FaultCases()
         {{"until-close", head("Connection: close\r\n"), FaultBody}, true},
         // Cut off before the announced length.
         {{"length-3e9-cut", head("Content-Length: 3000000000\r\n"), FaultBody}, false, 5},
-        {{"length-100000-reset", head("Content-Length: 100000\r\n"), QByteArray(50000, 'r'), FaultEnd::Reset}, false, 5},
+        {{"length-100000-reset", head("Content-Length: 100000\r\n"), QByteArray(50000, 'r'), FaultEnd::Reset},
+         false,
+         5},
         {{"chunked-without-last-chunk", head("Transfer-Encoding: chunked\r\n"), tenChunk}, false, 5, true},
         {{"chunk-size-zz", head("Transfer-Encoding: chunked\r\n"), tenChunk + "zz\r\n0123456789\r\n"}, false, 5, true},
         // Without a length only an orderly close ends a body.
