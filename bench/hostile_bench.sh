@@ -1,6 +1,6 @@
 #!/bin/sh
 # Peak memory and time of vantrel-grab on hostile pages of 2 MiB (bare tags, tags with a blank,
-# thousands of frames, distinct links), and the time per found row on pages of 1,000 and 40,000
+# thousands of frames), and the time per found row on pages of 1,000 and 40,000
 # pictures without probes, which stays flat while the list keeps its totals up to date.
 #   bench/hostile_bench.sh BUILD_DIR [LEVEL]
 set -eu
@@ -21,11 +21,6 @@ page("bare-a.html", "<a")
 page("a-blank.html", "<a ")
 page("bare-img.html", "<img")
 page("frames.html", "<frameset><frame src=x.html>")
-with open(f"{site}/links.html", "w") as f:
-    n = 0
-    while f.tell() < size:
-        f.write(f'<a href="p{n}.html">{n}</a>')
-        n += 1
 for count in (1000, 40000):
     with open(f"{site}/pics{count}.html", "w") as f:
         f.write("".join(f'<img src="i{n}.jpg">' for n in range(count)))
@@ -41,12 +36,12 @@ run() {
     read -r kb seconds <"$work/time"
     echo "$((kb / 1024)) $seconds"
 }
-for page in bare-a.html a-blank.html bare-img.html frames.html links.html; do
+for page in bare-a.html a-blank.html bare-img.html frames.html; do
     set -- $(run "$page" --level "$level" --no-probe)
     printf '%-14s level %s: peak %4s MB, %6s s\n' "$page" "$level" "$1" "$2"
 done
 for count in 1000 40000; do
     set -- $(run "pics$count.html" --level 0 --no-probe)
     printf 'pics%-10s level 0: peak %4s MB, %6s s, %s ms per row\n' "$count" "$1" "$2" \
-        "$(python3 -c "print(round($2 * 1000 / $count, 3))")"
+        "$(awk -v s="$2" -v n="$count" 'BEGIN { printf "%.3f", s * 1000 / n }')"
 done
