@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <ostream>
 
 #include "support/faultserver.h"
 
@@ -26,3 +27,9 @@ inline constexpr int FaultSpeedWindowMs = 1000;
 inline const QByteArray FaultBody = "0123456789";
 
 const QList<FaultCase> &FaultCases();
+
+// Test names and messages show a case by its route's name.
+inline void PrintTo(const FaultCase &c, std::ostream *os)
+{
+    *os << c.route.name;
+}
