@@ -6,7 +6,7 @@ VANTREL_BUILD="${VANTREL_BUILD:-$VANTREL_ROOT/build}"
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins qt6-gtk-platformtheme libqt6sql6-sqlite
   libx11-dev liblz4-dev libgl-dev libxkbcommon-dev libgumbo-dev libgtest-dev libgmock-dev libcpp-httplib-dev libsqlite3-dev xvfb xauth fonts-dejavu-core
-  xdg-utils curl wget python3
+  xdg-utils curl wget python3 clang libclang-rt-14-dev
   desktop-file-utils appstream man-db dpkg-dev file x11-utils qt6-translations-l10n)
 
 install_packages() {
@@ -29,4 +29,13 @@ build_vantrel() {
   local targets=()
   [ $# -gt 0 ] && targets=(--target "$@")
   cmake --build "$VANTREL_BUILD" --parallel "$(nproc)" "${targets[@]}"
+}
+
+# The fuzz targets (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) in a build
+# directory of their own; only the engine libraries and the targets are built.
+VANTREL_FUZZ_BUILD="${VANTREL_FUZZ_BUILD:-$VANTREL_ROOT/build-fuzz}"
+build_fuzzers() {
+  cmake -S "$VANTREL_ROOT" -B "$VANTREL_FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
+    -DCMAKE_CXX_COMPILER=clang++ -DVANTREL_FUZZ=ON -DVANTREL_BUILD_TESTS=OFF -DVANTREL_BUILD_BENCH=OFF "$@"
+  cmake --build "$VANTREL_FUZZ_BUILD" --parallel "$(nproc)" --target vantrel_fuzzers
 }

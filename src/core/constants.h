@@ -12,6 +12,10 @@ inline int PreviewReadMs = 15000;
 inline int IdleTimeoutMs = 60000;
 // A browser's helper that has not answered the address request by then does not answer.
 inline int DdeReplyWaitMs = 5000;
+// A transfer that moves fewer than SlowTransferMinBytes within this long has failed, as a silent one
+// has: no server can hold a run for ever by trickling.
+inline int SlowTransferWindowMs = 60000;
+inline constexpr qint64 SlowTransferMinBytes = 1024;
 // A page larger than this is not a page worth scanning.
 inline constexpr qint64 PageCapBytes = qint64(32) * 1024 * 1024;
 // The unit in which a file body is handed to its writer.

@@ -5,12 +5,27 @@
 #include "core/settingkeys.h"
 #include "engine/urlhelpers.h"
 
+namespace {
+// A NUL would end the name where the system reads it, so "evil.sh\0.jpg" would pass the type test
+// as a picture and be saved as "evil.sh"; other control characters make names that cannot be typed
+// or shown.
+void replaceControlCharacters(QString &segment)
+{
+    for (QChar &c : segment)
+        if (c.category() == QChar::Other_Control)
+            c = u'_';
+}
+} // namespace
+
 QString HarmlessPath(const QString &path)
 {
     QStringList segments = path.split(u'/');
-    for (QString &segment : segments)
+    for (QString &segment : segments) {
         if (segment == QLatin1String(".") || segment == QLatin1String(".."))
             segment = QStringLiteral("_");
+        else
+            replaceControlCharacters(segment);
+    }
     return segments.join(u'/');
 }
 

@@ -15,5 +15,6 @@ QString SaveName(const QString &address);
 QString NumberedName(const QString &saveName, int n);
 // OutputDir + "/" + siteDir: the directory a row's file is saved in.
 QString RowDirectory(const QString &outputDir, const QString &siteDir);
-// A path whose "." and ".." segments are replaced by "_"; other segments stay as they are.
+// A path whose "." and ".." segments are replaced by "_", and every control character (U+0000 to
+// U+001F, U+007F to U+009F) by "_"; other characters stay as they are.
 QString HarmlessPath(const QString &path);

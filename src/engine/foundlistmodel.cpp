@@ -1,11 +1,16 @@
 #include "engine/foundlistmodel.h"
 
+#include <QScopedValueRollback>
 #include <algorithm>
+#include <limits>
 
+#include "engine/foundsizes.h"
 #include "engine/urlhelpers.h"
 
 FoundListModel::FoundListModel(QObject *parent) : QAbstractListModel(parent), m_selection(this)
-{}
+{
+    connect(&m_selection, &QItemSelectionModel::selectionChanged, this, &FoundListModel::countSelectionChange);
+}
 
 int FoundListModel::rowCount(const QModelIndex &parent) const
 {
@@ -32,6 +37,8 @@ void FoundListModel::setRecord(int i, const FoundFile &file)
     if (i < 0 || i >= count())
         return;
     indexRemove(m_rows[i].file.Address);
+    if (isSelected(i))
+        m_selectedBytes += __int128(CountedBytes(file.Size)) - CountedBytes(m_rows[i].file.Size);
     m_rows[i].file = file;
     indexAdd(file.Address);
 }
@@ -63,6 +70,9 @@ void FoundListModel::removeRowAt(int i)
 {
     if (i < 0 || i >= count())
         return;
+    if (isSelected(i))
+        m_selectedBytes -= CountedBytes(m_rows.at(i).file.Size);
+    const QScopedValueRollback<bool> removing(m_removing, true);
     beginRemoveRows(QModelIndex(), i, i);
     indexRemove(m_rows.at(i).file.Address);
     m_rows.removeAt(i);
@@ -71,11 +81,13 @@ void FoundListModel::removeRowAt(int i)
 
 void FoundListModel::clear()
 {
+    const QScopedValueRollback<bool> removing(m_removing, true);
     beginResetModel();
     m_rows.clear();
     m_addressCount.clear();
     endResetModel();
     m_selection.clear();
+    m_selectedBytes = 0;
 }
 
 bool FoundListModel::containsAddress(const QString &address) const
@@ -124,10 +136,34 @@ int FoundListModel::selectedCount() const
     return int(selectedRows().size());
 }
 
+qint64 FoundListModel::selectedBytes() const
+{
+    return qint64(
+        std::clamp<__int128>(m_selectedBytes, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+}
+
 int FoundListModel::currentRow() const
 {
     const QModelIndex current = m_selection.currentIndex();
     return current.isValid() ? current.row() : -1;
+}
+
+void FoundListModel::countSelectionChange(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (m_removing)
+        return;
+    countRanges(selected, 1);
+    countRanges(deselected, -1);
+}
+
+void FoundListModel::countRanges(const QItemSelection &ranges, int sign)
+{
+    for (const QItemSelectionRange &range : ranges) {
+        if (!range.isValid() || range.model() != this)
+            continue;
+        for (int row = range.top(); row <= range.bottom() && row < count(); ++row)
+            m_selectedBytes += sign * __int128(CountedBytes(m_rows.at(row).file.Size));
+    }
 }
 
 void FoundListModel::indexAdd(const QString &address)

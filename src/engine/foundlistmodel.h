@@ -41,6 +41,9 @@ public:
     void setSelected(int i, bool selected);
     QVector<int> selectedRows() const;
     int selectedCount() const;
+    // The sizes of the selected rows (CountedBytes), held at the 64-bit range. Kept up to date as rows
+    // come, go, change and are selected, so a long scan never sums the list afresh.
+    qint64 selectedBytes() const;
 
     // The row that has the focus in the list (the current row), -1 when none.
     int currentRow() const;
@@ -52,10 +55,16 @@ private:
     };
     void indexAdd(const QString &address);
     void indexRemove(const QString &address);
+    void countSelectionChange(const QItemSelection &selected, const QItemSelection &deselected);
+    void countRanges(const QItemSelection &ranges, int sign);
 
     QVector<Row> m_rows;
     QHash<QString, int> m_addressCount;
     QItemSelectionModel m_selection;
+    // Exact however large the sizes: a bounded sum could not take back what it had to cut off.
+    __int128 m_selectedBytes = 0;
+    // Set while rows go away: their bytes are taken off before the selection model follows.
+    bool m_removing = false;
 };
 
 // The display text of a record for display option 0 (address) or 1 (file name).

@@ -1,6 +1,7 @@
 #include "engine/foundsizes.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/textrules.h"
 #include "engine/engine.h"
@@ -14,14 +15,21 @@ qint64 SizeToBytes(const QString &size, bool *ok)
     return valid ? qint64(std::nearbyint(*value)) : 0;
 }
 
+qint64 CountedBytes(const QString &size)
+{
+    // A response header stands where the server stated no size.
+    return size.contains(QLatin1String(" 200 ")) ? 0 : SizeToBytes(size);
+}
+
+qint64 AddSaturated(qint64 total, qint64 bytes)
+{
+    qint64 sum = 0;
+    if (!__builtin_add_overflow(total, bytes, &sum))
+        return sum;
+    return bytes > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
 void SumSelectedSizes(Engine &engine)
 {
-    qint64 total = 0;
-    for (int row : engine.found.selectedRows()) {
-        const QString size = engine.found.record(row).Size;
-        // A response header stands where the server stated no size.
-        if (!size.contains(QLatin1String(" 200 ")))
-            total += SizeToBytes(size);
-    }
-    engine.scan.SelectedBytesTotal = total;
+    engine.scan.SelectedBytesTotal = engine.found.selectedBytes();
 }

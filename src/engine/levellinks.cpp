@@ -1,22 +1,22 @@
 #include "engine/levellinks.h"
 
 #include <algorithm>
-#include <numeric>
 
 void LevelLinks::reset(int maxLevel)
 {
     m_maxLevel = maxLevel;
-    m_cells = QVector<QVector<QString>>(2, QVector<QString>(maxLevel + 1));
+    m_rows = 1;
+    m_columns = QVector<Column>(maxLevel + 1);
     m_lowestLevel.clear();
-    m_next = QVector<QVector<int>>(maxLevel + 1);
-    m_filled = QVector<QVector<int>>(maxLevel + 1);
 }
 
 QString LevelLinks::cell(int row, int level) const
 {
-    if (row < 0 || row >= m_cells.size() || !validLevel(level))
+    if (!validLevel(level))
         return {};
-    return m_cells.at(row).at(level);
+    const std::map<int, QString> &cells = m_columns.at(level).cells;
+    const auto it = cells.find(row);
+    return it == cells.end() ? QString() : it->second;
 }
 
 void LevelLinks::setCell(int row, int level, const QString &address)
@@ -24,30 +24,40 @@ void LevelLinks::setCell(int row, int level, const QString &address)
     if (row < 0 || !validLevel(level) || address.isEmpty())
         return;
     growTo(row);
-    QString &cell = m_cells[row][level];
-    if (!cell.isEmpty())
+    Column &column = m_columns[level];
+    if (!column.cells.emplace(row, address).second)
         return;
-    cell = address;
     auto it = m_lowestLevel.find(address);
     if (it == m_lowestLevel.end())
         m_lowestLevel.insert(address, level);
     else if (level < it.value())
         it.value() = level;
+    addToRuns(column.runs, row);
+    column.filled.append(row);
+}
 
-    QVector<int> &next = m_next[level];
-    const int oldSize = int(next.size());
-    if (oldSize <= row + 1) {
-        next.resize(row + 2);
-        std::iota(next.begin() + oldSize, next.end(), oldSize);
+void LevelLinks::addToRuns(std::map<int, int> &runs, int row)
+{
+    auto next = runs.upper_bound(row);
+    int first = row;
+    int last = row;
+    if (next != runs.begin()) {
+        const auto before = std::prev(next);
+        if (before->second + 1 == row) {
+            first = before->first;
+            runs.erase(before);
+        }
     }
-    next[row] = row + 1;
-    m_filled[level].append(row);
+    if (next != runs.end() && next->first == row + 1) {
+        last = next->second;
+        runs.erase(next);
+    }
+    runs.emplace(first, last);
 }
 
 void LevelLinks::growTo(int lastRow)
 {
-    while (m_cells.size() <= lastRow)
-        m_cells.append(QVector<QString>(m_maxLevel + 1));
+    m_rows = std::max(m_rows, lastRow);
 }
 
 bool LevelLinks::containsUpTo(const QString &address, int level) const
@@ -58,32 +68,28 @@ bool LevelLinks::containsUpTo(const QString &address, int level) const
     return it != m_lowestLevel.constEnd() && it.value() <= level;
 }
 
-int LevelLinks::firstFreeRow(int level, int from)
+int LevelLinks::firstFreeRow(int level, int from) const
 {
     if (!validLevel(level))
         return from;
-    QVector<int> &next = m_next[level];
-    int row = from;
-    // Follows the chain to an empty cell, halving the paths on the way.
-    while (row < next.size() && next.at(row) != row) {
-        const int ahead = next.at(row);
-        if (ahead < next.size())
-            next[row] = next.at(ahead);
-        row = ahead;
-    }
-    return row;
+    const std::map<int, int> &runs = m_columns.at(level).runs;
+    auto run = runs.upper_bound(from);
+    if (run == runs.begin())
+        return from;
+    --run;
+    return run->second >= from ? run->second + 1 : from;
 }
 
 int LevelLinks::filledCount(int level) const
 {
-    return validLevel(level) ? int(m_filled.at(level).size()) : 0;
+    return validLevel(level) ? int(m_columns.at(level).filled.size()) : 0;
 }
 
 QVector<int> LevelLinks::filledSince(int level, int mark) const
 {
     if (!validLevel(level))
         return {};
-    QVector<int> rows = m_filled.at(level).mid(mark);
+    QVector<int> rows = m_columns.at(level).filled.mid(mark);
     std::sort(rows.begin(), rows.end());
     return rows;
 }

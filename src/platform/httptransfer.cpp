@@ -10,8 +10,10 @@
 #include "core/constants.h"
 #include "core/eventwait.h"
 #include "core/programend.h"
+#include "platform/bodyend.h"
 #include "platform/httprequest.h"
 #include "platform/httpresponse.h"
+#include "platform/speedlimit.h"
 
 namespace {
 // What a request is for; it decides when the caller may stop waiting and what happens to the body.
@@ -51,6 +53,21 @@ qint64 announcedLength(const QNetworkReply &reply)
 {
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
     return length.isValid() ? length.toLongLong() : -1;
+}
+
+// What the client can tell of how the body of a finished reply ended; received counts the body bytes
+// already taken out of it.
+BodyEnd bodyEnd(const QNetworkReply &reply, qint64 taken)
+{
+    BodyEnd end;
+    if (reply.hasRawHeader("Content-Length"))
+        end.announcedLength = reply.rawHeader("Content-Length");
+    end.chunked = reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
+    // Qt's client tells neither whether the last chunk arrived nor a reset from an orderly close: for
+    // those two ends an answer that finished without an error is the best word there is.
+    end.lastChunk = end.orderlyEnd = reply.error() == QNetworkReply::NoError;
+    end.received = taken + reply.bytesAvailable();
+    return end;
 }
 
 // Reads and drops the rest of a small body still on its way; the reply then deletes itself. False for
@@ -95,9 +112,14 @@ struct HttpTransfer::Private {
     QString headerText;
     // A page's body as it arrives; for an exchange request only its size counts.
     QByteArray body;
+    // Body bytes taken out of the reply: by the page or exchange reading, or by GetChunk.
     qint64 bodyBytes = 0;
     QTimer idleTimer;
     qint64 lastActivity = 0;
+    // Body bytes the running reply has received, for the speed limit.
+    qint64 moved = 0;
+    QTimer speedTimer;
+    SpeedLimit speed{Limits::SlowTransferMinBytes, Limits::SlowTransferWindowMs};
 
     void start(const QString &address, const QString &headers, Mode requestMode);
     void send(const QUrl &url);
@@ -107,6 +129,7 @@ struct HttpTransfer::Private {
     void fail(const QString &why);
     void touch() { lastActivity = TickCount(); }
     void checkIdle();
+    void checkSpeed();
     void takeBody();
     void takeHeaders();
     void onReadyRead();
@@ -124,8 +147,6 @@ void HttpTransfer::Private::start(const QString &address, const QString &headers
     status = 0;
     error.clear();
     headerText.clear();
-    body.clear();
-    bodyBytes = 0;
     headerBlock = headers;
     redirects = 0;
     if (ProgramEnding()) {
@@ -139,14 +160,22 @@ void HttpTransfer::Private::start(const QString &address, const QString &headers
 
 void HttpTransfer::Private::send(const QUrl &url)
 {
+    // Nothing of a redirect's own body belongs to the answer.
+    body.clear();
+    bodyBytes = 0;
     reply = manager.get(MakeRequest(url, headerBlock));
     reply->setReadBufferSize(BufferBytes[int(mode)]);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, q, [this] { handle(&Private::takeHeaders); });
     QObject::connect(reply, &QNetworkReply::readyRead, q, [this] { handle(&Private::onReadyRead); });
     QObject::connect(reply, &QNetworkReply::finished, q, [this] { handle(&Private::onFinished); });
     QObject::connect(reply, &QNetworkReply::errorOccurred, q, [this] { handle(&Private::onError); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, q, [this](qint64 received) { moved = received; });
     touch();
     idleTimer.start(Limits::IdleTimeoutMs);
+    moved = 0;
+    speed = SpeedLimit(Limits::SlowTransferMinBytes, Limits::SlowTransferWindowMs);
+    speed.start(TickCount(), moved);
+    speedTimer.start(Limits::SlowTransferWindowMs);
 }
 
 // Each hop is a request of its own, so that the answer's headers are those of the final response.
@@ -172,6 +201,7 @@ void HttpTransfer::Private::handle(void (Private::*step)())
 void HttpTransfer::Private::release(Disposal disposal)
 {
     idleTimer.stop();
+    speedTimer.stop();
     if (!reply)
         return;
     QNetworkReply *old = std::exchange(reply, nullptr);
@@ -206,6 +236,17 @@ void HttpTransfer::Private::checkIdle()
         fail(QStringLiteral("timed out: nothing arrived for %1 s").arg(Limits::IdleTimeoutMs / 1000.0));
     else
         idleTimer.start(int(Limits::IdleTimeoutMs - idle));
+}
+
+void HttpTransfer::Private::checkSpeed()
+{
+    // A reader that does not take what arrives holds the server back itself: that is no slow server.
+    if (!reply)
+        return;
+    if (reply->readBufferSize() > 0 && reply->bytesAvailable() >= reply->readBufferSize())
+        speed.start(TickCount(), moved);
+    else if (speed.tooSlow(TickCount(), moved))
+        fail();
 }
 
 // Moves what has arrived of a page or exchange body out of the client's buffer, so that more can come.
@@ -281,9 +322,12 @@ void HttpTransfer::Private::onFinished()
     if (finished)
         return;
     idleTimer.stop();
+    speedTimer.stop();
     executing = false;
     finished = true;
-    const bool broken = !headersIn || (reply->error() != QNetworkReply::NoError && status < 400);
+    const bool broken =
+        !headersIn ||
+        (status < 400 && (reply->error() != QNetworkReply::NoError || !BodyComplete(bodyEnd(*reply, bodyBytes))));
     failed = broken || status >= 400;
     if (broken)
         error = reply->errorString();
@@ -305,6 +349,8 @@ HttpTransfer::HttpTransfer(Purpose purpose, QObject *parent) : QObject(parent), 
     QNetworkProxyFactory::setUseSystemConfiguration(true);
     d->idleTimer.setSingleShot(true);
     connect(&d->idleTimer, &QTimer::timeout, this, [this] { d->checkIdle(); });
+    d->speedTimer.setTimerType(Qt::PreciseTimer);
+    connect(&d->speedTimer, &QTimer::timeout, this, [this] { d->checkSpeed(); });
 }
 
 HttpTransfer::~HttpTransfer()
@@ -346,13 +392,13 @@ QByteArray HttpTransfer::GetChunk(int size)
 {
     const quint64 request = d->generation;
     // The request's idle deadline ends this wait at the latest.
-    WaitFor([&] { return request != d->generation || !d->reply || d->finished || d->reply->bytesAvailable() > 0; },
-            -1);
+    WaitFor([&] { return request != d->generation || !d->reply || d->finished || d->reply->bytesAvailable() > 0; }, -1);
     if (request != d->generation || !d->reply || size <= 0)
         return QByteArray();
     const QByteArray chunk = d->reply->read(size);
     if (!chunk.isEmpty())
         d->touch();
+    d->bodyBytes += chunk.size();
     return chunk;
 }
 

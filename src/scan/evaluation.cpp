@@ -1,7 +1,5 @@
 #include "scan/evaluation.h"
 
-#include <cmath>
-
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "core/textrules.h"
@@ -48,10 +46,7 @@ bool keepsRow(Engine &engine, const QString &size)
 
 void addToTotal(Engine &engine, const QString &size)
 {
-    if (size.contains(L(" 200 ")))
-        return;
-    if (const std::optional<double> bytes = ReadNumber(size))
-        engine.scan.FoundBytesTotal += qint64(std::nearbyint(*bytes));
+    engine.scan.FoundBytesTotal = AddSaturated(engine.scan.FoundBytesTotal, CountedBytes(size));
 }
 
 void showTotals(Engine &engine)

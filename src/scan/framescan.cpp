@@ -49,10 +49,10 @@ std::optional<QString> FetchUnlessFrameset(Engine &engine, const QString &page, 
 
 void FillFrameSources(Engine &engine, const QString &pageText, QLatin1String tagOpening)
 {
-    const QStringList pieces = SplitAtTag(pageText, tagOpening);
+    const QList<QStringView> pieces = SplitAtTag(pageText, tagOpening);
     QStringList sources(pieces.size());
     for (qsizetype t = 1; t < pieces.size(); ++t)
-        sources[t] = FrameSrcValue(pieces.at(t)).value_or(QString());
+        sources[t] = FrameSrcValue(pieces.at(t).toString()).value_or(QString());
     engine.scan.FrameSources = sources;
 }
 

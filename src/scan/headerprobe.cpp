@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "core/eventwait.h"
 #include "engine/engine.h"
+#include "platform/bodyend.h"
 
 void RequestHeader(Engine &engine, const QString &address, const QString &page)
 {
@@ -44,5 +45,7 @@ QString ContentLengthOrHeader(const QString &header)
     const qsizetype q = header.indexOf(QLatin1String("\r\n"), p);
     if (q < 0)
         return header;
-    return header.mid(p + name.size(), q - p - name.size());
+    const QString value = header.mid(p + name.size(), q - p - name.size());
+    // Only a plain number is a size: a sign, a fraction, "1e300" or two lengths joined are none.
+    return ContentLengthValue(value.toLatin1()) ? value : header;
 }

@@ -13,5 +13,6 @@ void RequestHeader(Engine &engine, const QString &address, const QString &page);
 // The StateChanged handler of inetHeader: keeps the Content-Length value of a completed answer, or
 // its whole header text when it has none, and clears HeaderPending.
 void HeaderStateChanged(Engine &engine, int state);
-// The value of the first "Content-Length: " line (any case), else the whole header text.
+// The value of the first "Content-Length: " line (any case) when it is a plain decimal number
+// (ContentLengthValue), else the whole header text: a length that is no such number is an unknown size.
 QString ContentLengthOrHeader(const QString &header);

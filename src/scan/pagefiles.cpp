@@ -112,14 +112,14 @@ void ExtractPageFiles(Engine &engine, const QString &page, bool isFrame)
             evaluateModernPictures(engine, *text, page);
         return;
     }
-    QStringList pieces = SplitAtTag(*text, L("<img"));
+    QList<QStringView> pieces = SplitAtTag(*text, L("<img"));
     if (pieces.size() < 2)
         pieces = SplitAtTag(*text, L("<image"));
     const int n = int(pieces.size()) - 1;
     const QString base = BaseAddress(*text);
     for (int u = 1; u <= n && scan.IsScanning; ++u) {
         ReportTagExtraction(engine, ScanText::ExtractingFile, L("file"), u, n, page);
-        evaluatePictureTag(engine, pieces.at(u), page, base);
+        evaluatePictureTag(engine, pieces.at(u).toString(), page, base);
     }
 }
 
@@ -141,10 +141,10 @@ void ExtractLinkedFiles(Engine &engine, const QString &page, bool isFrame)
         }
         return;
     }
-    const QStringList pieces = SplitAtTag(*text, L("<a"));
+    const QList<QStringView> pieces = SplitAtTag(*text, L("<a"));
     const QString base = BaseAddress(*text);
     for (qsizetype j = 1; j < pieces.size(); ++j) {
-        evaluateLinkTag(engine, pieces.at(j), page, base);
+        evaluateLinkTag(engine, pieces.at(j).toString(), page, base);
         if (!scan.IsScanning)
             break;
     }

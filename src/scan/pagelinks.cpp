@@ -40,8 +40,8 @@ bool passesServerTest(Engine &engine, const QString &value, const QString &page)
     return host && value.contains(*host, Qt::CaseInsensitive);
 }
 // Stores the page targets of a page's links (tags or modern addresses) in the level table.
-template <typename Target>
-void storeLinks(Engine &engine, const QString &page, const QStringList &links, Target target)
+template <typename Links, typename Target>
+void storeLinks(Engine &engine, const QString &page, const Links &links, Target target)
 {
     const int n = int(links.size());
     for (int k = 1; k <= n; ++k) {
@@ -122,5 +122,5 @@ void ExtractLinks(Engine &engine, const QString &page, bool isFrame)
     }
     const QString base = BaseAddress(*text);
     storeLinks(engine, page, SplitAtTag(*text, L("<a")).mid(1),
-               [&base](const QString &piece, const QString &page) { return LinkTarget(piece, page, base); });
+               [&base](QStringView piece, const QString &page) { return LinkTarget(piece.toString(), page, base); });
 }

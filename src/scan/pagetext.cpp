@@ -15,9 +15,9 @@ QString FetchPage(Engine &engine, const QString &page)
     return text;
 }
 
-QStringList SplitAtTag(const QString &text, QLatin1String tagOpening)
+QList<QStringView> SplitAtTag(const QString &text, QLatin1String tagOpening)
 {
-    return text.split(tagOpening, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    return QStringView(text).split(QString(tagOpening), Qt::KeepEmptyParts, Qt::CaseInsensitive);
 }
 
 bool IsFrameset(const QString &text)

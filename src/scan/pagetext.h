@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 #include <initializer_list>
 
 class Engine;
@@ -11,8 +12,9 @@ class Engine;
 // The page's text through inetDL; empty when it cannot be read. A start page that cannot be read is
 // reported to the view (fetchFailed).
 QString FetchPage(Engine &engine, const QString &page);
-// Pieces of the text split at every tag opening (the text before the first one is piece 0).
-QStringList SplitAtTag(const QString &text, QLatin1String tagOpening);
+// Pieces of the text split at every tag opening (the text before the first one is piece 0). The
+// pieces are views into text: a page of a million tags costs no million strings.
+QList<QStringView> SplitAtTag(const QString &text, QLatin1String tagOpening);
 bool IsFrameset(const QString &text);
 
 // True when value holds "http://" or "https://" anywhere.

@@ -41,11 +41,10 @@ bool collectsAt(Engine &engine, int level)
 // The files behind the links of every page of a level; false when the scan was stopped.
 bool extractLinkedFilesOfLevel(Engine &engine, int level, bool collect)
 {
-    LevelLinks &links = engine.scan.Links;
-    for (int j = 1; j <= links.rows(); ++j) {
+    const LevelLinks &links = engine.scan.Links;
+    // Only filled cells: a table may have a row for every link of a page, most of them dropped.
+    for (int j : links.filledSince(level, 0)) {
         const QString page = links.cell(j, level);
-        if (page.isEmpty())
-            continue;
         if (!engine.scan.IsScanning)
             return false;
         if (collect)
@@ -61,12 +60,10 @@ bool scanLevel(Engine &engine, int level)
     ScanState &scan = engine.scan;
     LevelLinks &links = scan.Links;
     const bool collect = collectsAt(engine, level);
-    const int rowsAtStart = links.rows();
     bool linkedFilesDone = false;
-    for (int i = 1; i <= rowsAtStart; ++i) {
+    // The pages of level - 1 in row order; the passes below only add to level.
+    for (int i : links.filledSince(level - 1, 0)) {
         const QString page = links.cell(i, level - 1);
-        if (page.isEmpty())
-            continue;
         if (!scan.IsScanning)
             return false;
         // The first row searches every page of the previous level; for any later row each of them

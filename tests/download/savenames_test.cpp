@@ -63,6 +63,29 @@ TEST_F(SaveNames, NothingFromAnAddressLeadsOutOfTheDownloadDirectory)
     EXPECT_EQ(HarmlessPath(QStringLiteral("a/.../b..c/")), QStringLiteral("a/.../b..c/"));
 }
 
+TEST_F(SaveNames, ControlCharactersNeverReachAName)
+{
+    Key::CreateNewDir.save(1);
+    Key::CreateNewSubDir.save(1);
+    const struct {
+        QString address;
+        const char *saveName;
+        const char *siteDir;
+    } cases[] = {
+        // Cut at the NUL, the name would pass the type test as a picture and be saved as a script.
+        {QStringLiteral("http://host/f/ok/evil.sh") + QChar(0) + QStringLiteral(".jpg"), "evil.sh_.jpg", "host/f/ok/"},
+        {QStringLiteral("http://host/\x1b[31mred\x07/a\rb\n.gif"), "a_b_.gif", "host/_[31mred_/"},
+        {QStringLiteral("http://ho\tst/d\x7f/\u0085x.png"), "_x.png", "ho_st/d_/"},
+        // Other characters, also outside Latin-1, stay as they are.
+        {QStringLiteral("http://host/grüße/bild €.jpg"), "bild €.jpg", "host/grüße/"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        EXPECT_EQ(SaveName(c.address), QString::fromUtf8(c.saveName));
+        EXPECT_EQ(SiteDir(c.address, false), QString::fromUtf8(c.siteDir));
+    }
+}
+
 TEST_F(SaveNames, BildNamesGetAJpegExtension)
 {
     const char *const cases[][2] = {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "engine/engine.h"
 #include "engine/foundsizes.h"
@@ -32,6 +33,30 @@ TEST_F(FoundSizes, SumSelectedSizesSkipsHeadersAndUnselectedRows)
     EXPECT_EQ(engine.scan.SelectedBytesTotal, 4000 + qint64(3000000000));
 }
 
+TEST_F(FoundSizes, TotalsHoldAtTheEndsOfTheRange)
+{
+    add("http://h/1.gif", "5000000000000000000", true);
+    add("http://h/2.gif", "5000000000000000000", true);
+    SumSelectedSizes(engine);
+    EXPECT_EQ(engine.scan.SelectedBytesTotal, std::numeric_limits<qint64>::max());
+    // Deselecting one gives back the exact sum of the other.
+    engine.found.setSelected(1, false);
+    SumSelectedSizes(engine);
+    EXPECT_EQ(engine.scan.SelectedBytesTotal, qint64(5000000000000000000));
+}
+
+TEST(FoundSizesText, SumsSaturateInsteadOfWrappingRound)
+{
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
+    constexpr qint64 min = std::numeric_limits<qint64>::min();
+    const std::tuple<qint64, qint64, qint64> cases[] = {
+        {1, 2, 3},      {5000000000000000000, 5000000000000000000, max},   {max, 1, max}, {max, -1, max - 1},
+        {min, -1, min}, {-5000000000000000000, -5000000000000000000, min},
+    };
+    for (const auto &[total, bytes, sum] : cases)
+        EXPECT_EQ(AddSaturated(total, bytes), sum) << total << " + " << bytes;
+}
+
 TEST(FoundSizesText, SizeTextsAreReadAsNumbers)
 {
     const std::tuple<const char *, qint64, bool> cases[] = {
@@ -43,6 +68,10 @@ TEST(FoundSizesText, SizeTextsAreReadAsNumbers)
         {"", 0, false},
         {"abc", 0, false},
         {"HTTP/1.1 200 OK", 0, false},
+        // Beyond the 64-bit range a size is no number, never an undefined conversion.
+        {"1e300", 0, false},
+        {"-1e300", 0, false},
+        {"9.5e18", 0, false},
     };
     for (const auto &[text, bytes, valid] : cases) {
         bool ok = !valid;

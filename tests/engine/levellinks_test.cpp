@@ -76,6 +76,23 @@ TEST(LevelLinks, TheFirstFreeRowIsTheOneAStepwiseWalkFinds)
     }
 }
 
+// Rows are numbers, not storage: a link stored at the billionth row of a page costs one cell, so no
+// page can make the table grow with the links it throws away.
+TEST(LevelLinks, OnlyFilledCellsTakeRoom)
+{
+    LevelLinks links;
+    links.reset(3);
+    const int far = 1000000000;
+    links.growTo(far);
+    EXPECT_EQ(links.rows(), far);
+    links.setCell(far, 2, a(1));
+    links.setCell(far - 1, 2, a(2));
+    EXPECT_EQ(links.cell(far, 2), a(1));
+    EXPECT_EQ(links.firstFreeRow(2, far - 1), far + 1);
+    EXPECT_EQ(links.firstFreeRow(2, 5), 5);
+    EXPECT_EQ(links.filledSince(2, 0), (QVector<int>{far - 1, far}));
+}
+
 TEST(LevelLinks, FilledRowsAreListedInRowOrderSinceAMark)
 {
     LevelLinks links;

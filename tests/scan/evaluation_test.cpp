@@ -1,9 +1,11 @@
 #include <QLocale>
 #include <gtest/gtest.h>
+#include <limits>
 
 #include "core/constants.h"
 #include "crawltest.h"
 #include "scan/evaluation.h"
+#include "support/faultserver.h"
 
 namespace {
 QString s(const char *text)
@@ -107,6 +109,32 @@ TEST_F(Evaluation, SizesOverTwoGigabytesAreCountedRight)
     EXPECT_EQ(engine.scan.SelectedBytesTotal, big + 1000);
     EXPECT_EQ(view.texts.value(Control::lblFoundPics), s("2 Datei(en) gefunden (3072 MB)"));
     EXPECT_EQ(view.texts.value(Control::lblFileInfo0), s("KB: 3145728.98"));
+}
+
+TEST_F(Evaluation, HugeLengthsHoldTheTotalsAtTheirEndAndLengthsThatAreNoNumberCountNothing)
+{
+    const QByteArray page = R"(<img src="a.jpg"><img src="b.jpg"><img src="c.jpg"><img src="d.jpg">)";
+    const QByteArray huge =
+        "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 5000000000000000000\r\n\r\n";
+    const QByteArray floating = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1e300\r\n\r\n";
+    const QByteArray small = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1000\r\n\r\n";
+    FaultServer server({
+        {"index.htm",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(page.size()) +
+             "\r\n\r\n",
+         page},
+        {"a.jpg", huge, {}, FaultEnd::Hang},
+        {"b.jpg", huge, {}, FaultEnd::Hang},
+        {"c.jpg", floating, {}, FaultEnd::Hang},
+        {"d.jpg", small, QByteArray(1000, 'd')},
+    });
+    scan(server.url(s("index.htm")), 0);
+    ASSERT_EQ(engine.found.count(), 4);
+    EXPECT_EQ(engine.found.record(0).Size, s("5000000000000000000"));
+    // Kept like a file whose server stated no size.
+    EXPECT_TRUE(engine.found.record(2).Size.startsWith(s("HTTP/1.1 200 OK\r\n")));
+    EXPECT_EQ(engine.scan.FoundBytesTotal, std::numeric_limits<qint64>::max());
+    EXPECT_EQ(engine.scan.SelectedBytesTotal, std::numeric_limits<qint64>::max());
 }
 
 TEST_F(Evaluation, AddressesAreComparedWithEveryParentStepResolved)

@@ -25,6 +25,13 @@ TEST(HeaderProbe, TheContentLengthValueIsKeptElseTheWholeHeader)
         {"HTTP/1.1 200 OK\r\nContent-Length:5\r\n", "HTTP/1.1 200 OK\r\nContent-Length:5\r\n"},
         {"HTTP/1.1 200 OK\r\nContent-Length: 9", "HTTP/1.1 200 OK\r\nContent-Length: 9"},
         {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n"},
+        // A length that is no plain number is an unknown size, as no length is.
+        {"HTTP/1.1 200 OK\r\nContent-Length: 1e300\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 1e300\r\n"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n", "HTTP/1.1 200 OK\r\nContent-Length: -5\r\n"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 10, 10\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 10, 10\r\n"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n",
+         "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999\r\n"},
+        {"HTTP/1.1 200 OK\r\nContent-Length: 5000000000000000000\r\n", "5000000000000000000"},
         {"", ""},
     };
     for (const Case &c : cases) {

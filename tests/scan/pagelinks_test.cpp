@@ -94,6 +94,16 @@ TEST_F(StoreLinkTest, ALinkTakesItsOwnRowOrTheNextFreeOne)
     EXPECT_EQ(links().cell(6, 2), s("http://host/e.htm"));
 }
 
+TEST_F(StoreLinkTest, ThePieceNumberOfALinkCostsNoRoom)
+{
+    // The last of a billion link tags, and its duplicate one piece earlier.
+    const int n = 1000000000;
+    StoreLink(engine, s("http://host/a.htm"), n, n);
+    StoreLink(engine, s("http://host/a.htm"), n - 1, n);
+    EXPECT_EQ(links().rows(), n);
+    EXPECT_EQ(links().filledSince(2, 0), QVector<int>{n});
+}
+
 TEST_F(StoreLinkTest, KnownAddressesAreNotStoredAgain)
 {
     StoreLink(engine, s("http://host/a.htm"), 1, 2);
