@@ -246,7 +246,9 @@ void HttpTransfer::Private::checkSpeed()
     if (reply->readBufferSize() > 0 && reply->bytesAvailable() >= reply->readBufferSize())
         speed.start(TickCount(), moved);
     else if (speed.tooSlow(TickCount(), moved))
-        fail();
+        fail(QStringLiteral("too slow: less than %1 bytes in %2 s")
+                 .arg(Limits::SlowTransferMinBytes)
+                 .arg(Limits::SlowTransferWindowMs / 1000.0));
 }
 
 // Moves what has arrived of a page or exchange body out of the client's buffer, so that more can come.
@@ -330,7 +332,8 @@ void HttpTransfer::Private::onFinished()
         (status < 400 && (reply->error() != QNetworkReply::NoError || !BodyComplete(bodyEnd(*reply, bodyBytes))));
     failed = broken || status >= 400;
     if (broken)
-        error = reply->errorString();
+        error = reply->error() != QNetworkReply::NoError ? reply->errorString()
+                                                           : QStringLiteral("cut off before the whole body arrived");
     if (broken && mode != Mode::Page)
         emit q->StateChanged(TransferState::Error);
 }

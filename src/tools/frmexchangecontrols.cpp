@@ -10,6 +10,7 @@
 #include <QTabWidget>
 
 #include "tools/toolform.h"
+#include "ui/accessiblenames.h"
 #include "ui/objecttext.h"
 
 namespace {
@@ -136,6 +137,10 @@ ExchangeControls CreateExchangeControls(QWidget *window)
     c.fraExchange[1]->setEnabled(false);
     createFindPage(c, c.fraExchange[0]);
     createSubmitPage(c, c.fraExchange[1]);
+    NameAfterLabel(c.cboExchange, c.lblExchange[0]);
+    NameAfterLabel(c.lstExchange, c.lblExchange[1]);
+    NameAfterLabel(c.txtSubmitURL, c.lblExchange[2]);
+    NameAfterLabel(c.txtSubmitURLDesc, c.lblExchange[3]);
     c.cmdClose = make<QPushButton>(window, "cmdClose", QStringLiteral("Schliessen"));
     SetUpToolWindow(window, WindowWidth, WindowHeight);
     PlaceControls(window, WindowPlaces);

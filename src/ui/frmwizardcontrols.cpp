@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/accessiblenames.h"
 #include "ui/linklabel.h"
 #include "ui/namedwidget.h"
 #include "ui/objecttext.h"
@@ -99,6 +100,8 @@ void createPanels(WizardControls &c, QDialog *wizard)
     c.txtURL = textBox(first, "txtURL", 54);
     c.lblMain[4] = textLabel(first, IndexedName("lblMain", 4), 92, 34);
     c.txtDir = textBox(first, "txtDir", 130);
+    NameAfterLabel(c.txtURL, c.lblMain[1]);
+    NameAfterLabel(c.txtDir, c.lblMain[4]);
     c.lblDir = MakeNamed<LinkLabel>(first, QStringLiteral("lblDir"));
     c.lblDir->setGeometry(TextLeft, 160, TextWidth, 18);
     c.lblDir->setAlignment(Qt::AlignCenter);

@@ -7,17 +7,12 @@
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 
-namespace {
-// Every text a language file has, and one more line so that the last text is not the last line.
-constexpr int LanguageLines = 263;
-} // namespace
-
 TestAppDir::TestAppDir(const QHash<int, QString> &texts) : m_previous(ApplicationDirectory())
 {
     QDir().mkpath(m_dir.path() + QLatin1String("/vtlng"));
     QFile file(m_dir.path() + QLatin1String("/vtlng/Deutsch.vtlng"));
     if (file.open(QIODevice::WriteOnly)) {
-        for (int k = 1; k <= LanguageLines; ++k)
+        for (int k = 1; k <= TestLanguageLines; ++k)
             file.write((texts.value(k, QLatin1Char('#') + QString::number(k)) + QLatin1String("\r\n")).toUtf8());
     }
     file.close();

@@ -39,7 +39,7 @@ protected:
         ProgramFixture::SetUp();
         QFile file(appDir.path() + s("/vtlng/Deutsch.vtlng"));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        for (int k = 1; k <= 251; ++k) {
+        for (int k = 1; k <= TestLanguageLines; ++k) {
             const bool withValue = k == 106 || k == 189 || k == 197;
             file.write((s("Deutsch-") + QString::number(k) + (withValue ? s(" VAR") : QString()) + s("\r\n")).toUtf8());
         }

@@ -52,7 +52,7 @@ TEST_F(ListCommands, TheDialogsAskWithTheMenusCaptionsAndTheListsOwnSettings)
 {
     QFile language(appDir.path() + QStringLiteral("/vtlng/Deutsch.vtlng"));
     ASSERT_TRUE(language.open(QIODevice::WriteOnly));
-    for (int k = 1; k <= 259; ++k) {
+    for (int k = 1; k <= TestLanguageLines; ++k) {
         const QString text = k == 162   ? QStringLiteral("Liste &laden...")
                              : k == 163 ? QStringLiteral("Liste &speichern")
                              : k == 251 ? QStringLiteral("Aus &Textdatei...")

@@ -10,6 +10,7 @@
 #include "support/scripteddialogs.h"
 #include "support/scriptedmessages.h"
 #include "support/scriptedwindows.h"
+#include "support/testappdir.h"
 #include "ui/startup.h"
 
 class MainWindow;
@@ -24,7 +25,7 @@ protected:
     void TearDown() override;
 
     // Writes vtlng/<name>.vtlng with the given number of lines.
-    void writeLanguage(const QString &name, int lines = 264);
+    void writeLanguage(const QString &name, int lines = TestLanguageLines);
     // Runs Main with the program's name followed by the arguments.
     bool start(const QStringList &arguments = {});
     MainWindow &window();
