@@ -195,8 +195,9 @@ TEST(Grab, AStartPageThatCannotBeReadIsNamedWithItsReasonAndGivesStatusOne)
         const char *reason;
     } cases[] = {
         {server.url(QStringLiteral("/gone.htm")), "HTTP 404 Not Found"},
-        {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), "refused"},
-        {QStringLiteral("http://nohost.invalid/"), "not found"},
+        // The network's own words come in the language of the language file.
+        {QStringLiteral("http://127.0.0.1:%1/").arg(closedPort), "refused|verweigert"},
+        {QStringLiteral("http://nohost.invalid/"), "not found|nicht gefunden"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address.toStdString());
@@ -205,7 +206,8 @@ TEST(Grab, AStartPageThatCannotBeReadIsNamedWithItsReasonAndGivesStatusOne)
         const QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 1) << run.err.constData();
         EXPECT_TRUE(lines.first().startsWith(QStringLiteral("vantrel-grab: ") + c.address + QStringLiteral(": ")));
-        EXPECT_TRUE(lines.first().contains(QLatin1String(c.reason), Qt::CaseInsensitive)) << run.err.constData();
+        const QRegularExpression reason(QLatin1String(c.reason), QRegularExpression::CaseInsensitiveOption);
+        EXPECT_TRUE(lines.first().contains(reason)) << run.err.constData();
     }
 }
 
