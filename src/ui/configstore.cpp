@@ -10,9 +10,9 @@
 
 #include "browser/ieregistration.h"
 #include "core/settingkeys.h"
-#include "download/directorycheck.h"
 #include "engine/engine.h"
 #include "ui/configdialog.h"
+#include "ui/folderchoice.h"
 #include "ui/mainbackground.h"
 #include "ui/mainwindow.h"
 #include "ui/viewstyle.h"
@@ -114,15 +114,8 @@ void ConfigDialog::loadLookAndFilters()
 
 bool ConfigDialog::SaveUserSettings()
 {
-    QString dir = m_c.txtDir->text();
-    if (dir.size() > 1 && dir.endsWith(u'/')) {
-        dir.chop(1);
-        m_c.txtDir->setText(dir);
-    }
-    if (!ConfirmDirectory(dir))
+    if (!UseTypedDirectory(m_c.txtDir, m_main.engine()))
         return false;
-    Key::OutputDir.save(dir);
-    m_main.engine().OutputDir = dir;
     if (const int sameName = selectedOption(m_c.optSameNames); sameName >= 0)
         Key::SameName.save(sameName);
     saveChecksAndProfiles();

@@ -1,8 +1,12 @@
 #include "ui/folderchoice.h"
 
+#include <QLineEdit>
 #include <QWidget>
 
 #include "core/langtext.h"
+#include "core/settingkeys.h"
+#include "download/directorycheck.h"
+#include "engine/engine.h"
 #include "platform/folderdialog.h"
 
 namespace {
@@ -26,4 +30,18 @@ QString ChooseFolder(QWidget *parent, const QString &startDir, const QString &ti
     folder.Caption = LangText(FolderCaptionText);
     folder.DefaultPath = startDir;
     return folder.BrowseForFolder(parent, title);
+}
+
+bool UseTypedDirectory(QLineEdit *box, Engine &engine)
+{
+    QString dir = box->text();
+    if (dir.size() > 1 && dir.endsWith(u'/')) {
+        dir.chop(1);
+        box->setText(dir);
+    }
+    if (!ConfirmDirectory(dir))
+        return false;
+    Key::OutputDir.save(dir);
+    engine.OutputDir = dir;
+    return true;
 }

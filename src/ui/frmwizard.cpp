@@ -11,7 +11,6 @@
 #include "core/langtext.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
-#include "download/directorycheck.h"
 #include "download/downloaddriver.h"
 #include "engine/engine.h"
 #include "engine/stopreset.h"
@@ -147,17 +146,7 @@ void FrmWizard::ShowCurStep()
 
 bool FrmWizard::useDirectory()
 {
-    QString dir = m_c.txtDir->text();
-    // The root keeps its "/".
-    if (dir.size() > 1 && dir.endsWith(u'/')) {
-        dir.chop(1);
-        m_c.txtDir->setText(dir);
-    }
-    if (!ConfirmDirectory(dir))
-        return false;
-    Key::OutputDir.save(dir);
-    m_engine.OutputDir = dir;
-    return true;
+    return UseTypedDirectory(m_c.txtDir, m_engine);
 }
 
 void FrmWizard::showStep(int step)
