@@ -102,6 +102,11 @@ int HttpTransfer::statusCode() const
     return d->answered ? d->answer.status : 0;
 }
 
+QString HttpTransfer::errorText() const
+{
+    return d->cancelled || d->answered ? QString() : QStringLiteral("no answer");
+}
+
 bool HttpTransfer::failed() const
 {
     return d->cancelled || !d->answered || d->answer.status >= 400;
