@@ -116,3 +116,12 @@ QString HttpTransfer::userAgent()
 {
     return QStringLiteral("Vantrel-fuzz");
 }
+
+// Every answer is at hand at once: nothing is worth asking ahead.
+void HttpTransfer::PlanAhead(const QList<Planned> &, const QString &) {}
+
+void HttpTransfer::PlanPagesAhead(const QStringList &) {}
+
+void HttpTransfer::DropAhead() {}
+
+void HttpTransfer::setConnectionsPerServer(int) {}

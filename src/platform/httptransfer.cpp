@@ -1,5 +1,9 @@
 #include "platform/httptransfer.h"
 
+#include <QTimer>
+#include <algorithm>
+#include <deque>
+
 #include "core/constants.h"
 #include "core/eventwait.h"
 #include "platform/httprequest.h"
@@ -7,6 +11,19 @@
 #include "platform/webrequest.h"
 
 namespace {
+// Pages read ahead are held in memory up to this total; beyond it they are read when asked for.
+constexpr qint64 AheadPageBudget = 64 * 1024 * 1024;
+
+int s_connections = 1;
+
+struct AheadEntry {
+    WebRequest::Mode mode;
+    HttpTransfer::Planned planned;
+    QString spillDirectory;
+    // Null until it is started.
+    WebRequest *request = nullptr;
+};
+
 WebRequest::Mode modeFor(HttpTransfer::Purpose purpose)
 {
     switch (purpose) {
@@ -33,7 +50,14 @@ struct HttpTransfer::Private {
     // Changes whenever a request starts or is abandoned, so a wait can tell that its request is gone.
     quint64 generation = 0;
 
+    // Planned requests in the order they will be asked for.
+    std::deque<AheadEntry> ahead;
+
     void start(const QString &address, const QString &headers, WebRequest::Mode mode);
+    void adopt(WebRequest *adopted);
+    WebRequest *takeAhead(WebRequest::Mode mode, const QString &address, const QString &headers);
+    void plan(WebRequest::Mode mode, const HttpTransfer::Planned &planned, const QString &spillDirectory);
+    void fillAhead();
     void release();
     const WebRequest::Outcome &outcome() const { return request ? request->outcome() : last; }
 };
@@ -43,9 +67,79 @@ void HttpTransfer::Private::start(const QString &address, const QString &headers
     release();
     ++generation;
     last = {};
+    if (WebRequest *planned = takeAhead(mode, address, headers)) {
+        adopt(planned);
+        return;
+    }
     request = new WebRequest(mode, address, headers, q);
     QObject::connect(request, &WebRequest::stateChanged, q, &HttpTransfer::StateChanged);
     request->begin();
+}
+
+// Takes over a request started ahead; what it has reported so far reaches the caller once the
+// caller waits, as it would have from a request started now.
+void HttpTransfer::Private::adopt(WebRequest *adopted)
+{
+    request = adopted;
+    QObject::connect(request, &WebRequest::stateChanged, q, &HttpTransfer::StateChanged);
+    const QList<int> states = request->states();
+    const quint64 current = generation;
+    if (!states.isEmpty())
+        QTimer::singleShot(0, q, [this, states, current] {
+            for (int state : states)
+                if (current == generation)
+                    emit q->StateChanged(state);
+        });
+}
+
+WebRequest *HttpTransfer::Private::takeAhead(WebRequest::Mode mode, const QString &address, const QString &headers)
+{
+    const auto found = std::find_if(ahead.begin(), ahead.end(), [&](const AheadEntry &e) {
+        return e.mode == mode && e.planned.address == address && e.planned.headers == headers;
+    });
+    if (found == ahead.end())
+        return nullptr;
+    // The caller went past the ones before it: they are not going to be asked for.
+    for (auto e = ahead.begin(); e != found; ++e)
+        if (e->request)
+            e->request->abandon();
+    WebRequest *taken = found->request;
+    ahead.erase(ahead.begin(), found + 1);
+    fillAhead();
+    return taken;
+}
+
+void HttpTransfer::Private::plan(WebRequest::Mode mode, const HttpTransfer::Planned &planned,
+                                 const QString &spillDirectory)
+{
+    const bool known = std::any_of(ahead.begin(), ahead.end(), [&](const AheadEntry &e) {
+        return e.mode == mode && e.planned.address == planned.address && e.planned.headers == planned.headers;
+    });
+    if (!known)
+        ahead.push_back(AheadEntry{mode, planned, spillDirectory});
+}
+
+// Starts planned requests in order while the connection limit leaves room beside the caller's.
+void HttpTransfer::Private::fillAhead()
+{
+    int started = 0;
+    qint64 pageBytes = 0;
+    for (AheadEntry &e : ahead) {
+        if (started >= s_connections - 1)
+            return;
+        if (e.request) {
+            ++started;
+            pageBytes += e.request->pageBytes();
+            continue;
+        }
+        if (e.mode == WebRequest::Mode::Page && pageBytes >= AheadPageBudget)
+            return;
+        e.request = new WebRequest(e.mode, e.planned.address, e.planned.headers, q);
+        if (!e.spillDirectory.isEmpty())
+            e.request->spillInto(e.spillDirectory);
+        e.request->begin();
+        ++started;
+    }
 }
 
 void HttpTransfer::Private::release()
@@ -63,6 +157,7 @@ HttpTransfer::HttpTransfer(Purpose purpose, QObject *parent) : QObject(parent), 
 
 HttpTransfer::~HttpTransfer()
 {
+    DropAhead();
     d->release();
     delete d;
     CurlMulti::release();
@@ -133,4 +228,32 @@ bool HttpTransfer::failed() const
 QString HttpTransfer::userAgent()
 {
     return UserAgentText();
+}
+
+void HttpTransfer::PlanAhead(const QList<Planned> &requests, const QString &spillDirectory)
+{
+    for (const Planned &planned : requests)
+        d->plan(modeFor(d->purpose), planned, spillDirectory);
+    d->fillAhead();
+}
+
+void HttpTransfer::PlanPagesAhead(const QStringList &addresses)
+{
+    for (const QString &address : addresses)
+        d->plan(WebRequest::Mode::Page, Planned{address, QString()}, QString());
+    d->fillAhead();
+}
+
+void HttpTransfer::DropAhead()
+{
+    for (AheadEntry &e : d->ahead)
+        if (e.request)
+            e.request->abandon();
+    d->ahead.clear();
+}
+
+void HttpTransfer::setConnectionsPerServer(int connections)
+{
+    s_connections = std::max(1, connections);
+    CurlMulti::setConnectionsPerServer(s_connections);
 }

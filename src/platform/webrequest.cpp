@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QUrl>
 #include <cstring>
+#include <unistd.h>
 
 #include "core/constants.h"
 #include "core/eventwait.h"
@@ -52,8 +53,17 @@ WebRequest::WebRequest(Mode mode, const QString &address, const QString &headerB
     m_headers = curl_slist_append(m_headers, "Accept-Encoding: identity");
 }
 
+void WebRequest::spillInto(const QString &directory)
+{
+    m_spill = std::make_unique<QTemporaryFile>(directory + QLatin1String("/.vantrel-XXXXXX"));
+}
+
 void WebRequest::begin()
 {
+    if (m_spill && !m_spill->open()) {
+        fail(QStringLiteral("cannot write %1: %2").arg(m_spill->fileTemplate(), m_spill->errorString()));
+        return;
+    }
     if (RequestUrl(m_address).isEmpty()) {
         fail(QStringLiteral("not a web address: ") + m_address);
         return;
@@ -176,7 +186,9 @@ size_t WebRequest::takeHeaderLine(const QByteArray &line)
 size_t WebRequest::takeBody(const char *data, size_t size)
 {
     CurlMulti::shared().markProgressed(this);
-    if (m_mode == Mode::Stream && !m_dropBody) {
+    if (m_mode == Mode::Stream && m_spill && !spill(data, size))
+        return 0;
+    if (m_mode == Mode::Stream && !m_spill && !m_dropBody) {
         if (m_buffered >= StreamBufferBytes) {
             m_paused = true;
             return CURL_WRITEFUNC_PAUSE;
@@ -250,7 +262,7 @@ bool WebRequest::finalHeaders()
     case Mode::Whole:
         break;
     }
-    emit stateChanged(TransferState::ResponseCompleted);
+    report(TransferState::ResponseCompleted);
     return true;
 }
 
@@ -282,7 +294,7 @@ void WebRequest::transferDone(CURLcode result)
     m_ended = true;
     m_waiting = false;
     if (broken && m_mode != Mode::Page)
-        emit stateChanged(TransferState::Error);
+        report(TransferState::Error);
 }
 
 // Ends the request as failed by this side: idle too long, too slow, or body over the cap.
@@ -294,11 +306,39 @@ void WebRequest::fail(const QString &why)
     m_waiting = false;
     m_dropBody = false;
     if (m_mode != Mode::Page)
-        emit stateChanged(TransferState::Error);
+        report(TransferState::Error);
+}
+
+void WebRequest::report(int state)
+{
+    m_states.append(state);
+    emit stateChanged(state);
+}
+
+bool WebRequest::spill(const char *data, size_t size)
+{
+    const ssize_t written = ::pwrite(m_spill->handle(), data, size, m_spilled);
+    if (written != ssize_t(size)) {
+        m_outcome.error = QStringLiteral("cannot write %1: %2").arg(m_spill->fileName(), qt_error_string(errno));
+        return false;
+    }
+    m_spilled += written;
+    return true;
+}
+
+QByteArray WebRequest::readSpill(qint64 size)
+{
+    QByteArray chunk(qsizetype(std::min(size, m_spilled - m_spillRead)), Qt::Uninitialized);
+    const ssize_t got = ::pread(m_spill->handle(), chunk.data(), size_t(chunk.size()), m_spillRead);
+    chunk.truncate(qsizetype(std::max<ssize_t>(got, 0)));
+    m_spillRead += chunk.size();
+    return chunk;
 }
 
 QByteArray WebRequest::read(qint64 size)
 {
+    if (m_spill)
+        return readSpill(size);
     QByteArray chunk;
     while (size > 0 && !m_blocks.empty()) {
         const QByteArray &front = m_blocks.front();

@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <curl/curl.h>
 #include <deque>
+#include <memory>
 
 #include "platform/curlmulti.h"
 #include "platform/speedlimit.h"
@@ -35,6 +37,9 @@ public:
 
     WebRequest(Mode mode, const QString &address, const QString &headerBlock, QObject *parent = nullptr);
     ~WebRequest() override;
+    // A body that nobody reads yet goes into a temporary file in directory instead of waiting in
+    // memory (Stream); call before begin().
+    void spillInto(const QString &directory);
     // Sends the request; one that cannot be sent fails at once.
     void begin();
 
@@ -50,7 +55,11 @@ public:
     // A page's body; empty for other modes.
     QByteArray takePage() { return std::exchange(m_page, {}); }
     // Body bytes waiting to be read (Stream).
-    qint64 available() const { return m_buffered; }
+    qint64 available() const { return m_spill ? m_spilled - m_spillRead : m_buffered; }
+    // Bytes of a page's body held so far.
+    qint64 pageBytes() const { return m_page.size(); }
+    // Every state reported so far, in order: one who takes the request over hears them again.
+    const QList<int> &states() const { return m_states; }
     // At most size of the waiting bytes (Stream).
     QByteArray read(qint64 size);
     // The caller gives the request up: a small rest of a probe's body may still be read and dropped,
@@ -77,6 +86,9 @@ private:
     bool finalHeaders();
     void askWithGet(bool headUnusable);
     void fail(const QString &why);
+    void report(int state);
+    bool spill(const char *data, size_t size);
+    QByteArray readSpill(qint64 size);
     void stop();
     void checkIdle();
     void checkSpeed();
@@ -104,6 +116,10 @@ private:
     std::deque<QByteArray> m_blocks;
     qint64 m_frontOffset = 0;
     qint64 m_buffered = 0;
+    std::unique_ptr<QTemporaryFile> m_spill;
+    qint64 m_spilled = 0;
+    qint64 m_spillRead = 0;
+    QList<int> m_states;
     QTimer m_idleTimer;
     qint64 m_lastActivity = 0;
     QTimer m_speedTimer;
