@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """A web server that answers every request only after a fixed delay, like a distant server.
 
-  delay_server.py --directory SITE --port 18080 [--delay-ms 30] [--jitter-ms 0]
+  delay_server.py --directory SITE --port 18080 [--delay-ms 30] [--jitter-ms 0] [--log FILE]
 
 Serves the files below SITE on 127.0.0.1 with HTTP/1.1: GET and HEAD, Content-Length on every
 answer (404 too), kept-alive connections, one thread per connection. Each request waits
 --delay-ms, plus a random 0..--jitter-ms, before its answer; the server and the line are idle
-meanwhile, as on a real network's round trip.
+meanwhile, as on a real network's round trip. --log appends a line per answer: method, path, status.
 """
-import argparse, http.server, os, random, shutil, time
+import argparse, http.server, os, random, shutil, threading, time
 
 
 class DelayedHandler(http.server.SimpleHTTPRequestHandler):
@@ -17,6 +17,8 @@ class DelayedHandler(http.server.SimpleHTTPRequestHandler):
     timeout = 60                    # idle kept-alive connections end after a minute
     delay = 0.0
     jitter = 0.0
+    log = None
+    log_lock = threading.Lock()
 
     def do_GET(self):
         self.answer(with_body=True)
@@ -50,6 +52,12 @@ class DelayedHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header("Content-Length", str(length))
         self.end_headers()
 
+    def log_request(self, code="-", size="-"):
+        if self.log:
+            with self.log_lock:
+                self.log.write("%s %s %s\n" % (self.command, self.path, int(code)))
+                self.log.flush()
+
     def log_message(self, *args):
         pass
 
@@ -64,8 +72,10 @@ def main():
     ap.add_argument("--port", type=int, required=True)
     ap.add_argument("--delay-ms", type=float, default=30)
     ap.add_argument("--jitter-ms", type=float, default=0)
+    ap.add_argument("--log")
     a = ap.parse_args()
     DelayedHandler.delay, DelayedHandler.jitter = a.delay_ms / 1000, a.jitter_ms / 1000
+    DelayedHandler.log = open(a.log, "a") if a.log else None
     root = os.path.abspath(a.directory)
     handler = lambda *args: DelayedHandler(*args, directory=root)
     with Server(("127.0.0.1", a.port), handler) as server:

@@ -19,7 +19,7 @@ grab="$build/bin/vantrel-grab"
 # Attributes always quoted: wget2 stops reading a page at the first unquoted one.
 python3 "$gen" --profile site --pages "$pages" --quotes 4,3,0,1 --out "$work/site" --port "$port" >/dev/null
 url="http://127.0.0.1:$port/index.html"
-serve_delayed "$work/site" "$url" --delay-ms "$delay"
+serve_delayed "$work/site" "$url" --delay-ms "$delay" --log "$work/requests"
 python3 -c "import json; e = json.load(open('$work/site.manifest.json'))['expect']['levels']['2']; \
 print('site: gen_site.py --pages $pages, level 2 reaches %d pages and about %d pictures;' % (e['pages'], e['pictures']), \
       'every answer after $delay ms')"
@@ -65,15 +65,19 @@ while [ "$round" -lt "$rounds" ]; do
     for run in $runs; do
         dir="$work/runs/$(echo "$run" | tr / _).$round"
         mkdir -p "$dir"
+        before=$(wc -l <"$work/requests")
         t0=$(seconds)
         fetch "$run" "$dir" 2>"$dir/errors" || true
         t1=$(seconds)
-        echo "$run $(python3 -c "print(round($t1 - $t0, 2))") $(found "$dir")" >>"$work/times"
+        requests=$(($(wc -l <"$work/requests") - before))
+        echo "$run $(python3 -c "print(round($t1 - $t0, 2))") $requests $(found "$dir")" >>"$work/times"
     done
 done
 
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'; }
-printf '\n%-26s %-11s %-16s %8s %6s %7s\n' tool connections seconds median files MB
+median() {
+    sort -n | awk '{v[NR] = $1} END {printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+printf '\n%-22s %-11s %-14s %7s %8s %6s %6s\n' tool connections seconds median requests files MB
 for run in $runs; do
     case $run in
     scan/*) tool="vantrel-grab scan" conn=${run#*/} ;;
@@ -82,8 +86,8 @@ for run in $runs; do
     wget2) tool="wget2 -r -l 3" conn=default ;;
     esac
     times=$(awk -v r="$run" '$1 == r {print $2}' "$work/times")
-    printf '%-26s %-11s %-16s %8s %6s %7s\n' "$tool" "$conn" "$(echo $times)" "$(echo "$times" | median)" \
-        $(awk -v r="$run" '$1 == r {f = $3; m = $4} END {print f, m}' "$work/times")
+    printf '%-22s %-11s %-14s %7s %8s %6s %6s\n' "$tool" "$conn" "$(echo $times)" "$(echo "$times" | median)" \
+        $(awk -v r="$run" '$1 == r {q = $3; f = $4; m = $5} END {print q, f, m}' "$work/times")
 done
 
 # same LABEL FILE...: OK when every file equals the first, else the first difference.
