@@ -1,5 +1,5 @@
 # Shared by the bench scripts (sourced): a scratch directory removed at the end, a free loopback
-# port, the site generator beside the project, and Python's web server in the background.
+# port, the site generator beside the project, a web server in the background, and a clock.
 gen=${VANTREL_GEN_SITE:-$(dirname "$0")/../../shared/bench/gen_site.py}
 work=$(mktemp -d)
 server=""
@@ -16,6 +16,24 @@ serve() {
     probe=$2
     shift 2
     python3 -m http.server --bind 127.0.0.1 --directory "$dir" "$@" "$port" >/dev/null 2>&1 &
-    server=$!
-    until curl -s -o /dev/null "$probe"; do sleep 0.1; done
+    await_server "$probe"
 }
+
+# serve_delayed DIR PROBE_URL [delay_server.py options]: the same, but every answer comes after a
+# delay (30 ms unless --delay-ms says otherwise), as from a distant server.
+serve_delayed() {
+    dir=$1
+    probe=$2
+    shift 2
+    python3 "$(dirname "$0")/delay_server.py" --directory "$dir" --port "$port" "$@" >/dev/null 2>&1 &
+    await_server "$probe"
+}
+
+# await_server PROBE_URL: notes the server just started in the background and waits until it answers.
+await_server() {
+    server=$!
+    until curl -s -o /dev/null "$1"; do sleep 0.1; done
+}
+
+# seconds: a monotonic clock reading, for wall times.
+seconds() { python3 -c 'import time; print(time.monotonic())'; }

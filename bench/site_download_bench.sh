@@ -14,7 +14,6 @@ serve "$work/site" "$url"
 # A private settings store with the defaults: link level from the option, pictures profile, no
 # per-site directories, numbered names on collisions.
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-seconds() { python3 -c 'import time; print(time.monotonic())'; }
 
 t0=$(seconds)
 "$build/bin/vantrel-grab" --level 2 --download "$work/vantrel" --list "$work/list" "$url" 2>"$work/grab.err" ||

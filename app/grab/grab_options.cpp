@@ -13,6 +13,8 @@ const char Help[] =
     "  --level-only    collect only the files of the deepest level\n"
     "  --server-only   follow only links to the same server\n"
     "  --no-probe      do not ask the servers for file sizes (faster; no size filters)\n"
+    "  --connections N send at most N requests at once to one server (1 to 16; 1 asks for one thing\n"
+    "                  at a time)\n"
     "  --modern        read pages as today's browsers do: responsive and lazy-loaded pictures, CSS\n"
     "                  backgrounds, addresses with a query, webp, avif and svg\n"
     "  --list FILE     write the list to FILE instead of standard output\n"
@@ -27,14 +29,40 @@ const char Help[] =
     "or stopped, 1 a start page could not be read, a file not downloaded or the list not written,\n"
     "2 a usage error or an invalid address. Control characters in addresses are printed as %XX.\n";
 
-bool takeLevel(const QString &text, GrabOptions &options)
+// A whole number from low to high into value; anything else leaves value as it was.
+bool takeNumber(const QString &text, int low, int high, int &value)
 {
     bool ok = false;
-    const int level = text.toInt(&ok);
-    if (!ok || level < 0 || level > 49)
+    const int number = text.toInt(&ok);
+    if (!ok || number < low || number > high)
         return false;
-    options.level = level;
+    value = number;
     return true;
+}
+
+// The value of an option that takes one; an empty text when it is taken, else the reason.
+QString takeValue(const QString &option, const QString &text, GrabOptions &o)
+{
+    if (option == QLatin1String("--list"))
+        o.listFile = text;
+    else if (option == QLatin1String("--download"))
+        o.downloadDir = text;
+    else if (option == QLatin1String("--level")) {
+        if (!takeNumber(text, 0, 49, o.level))
+            return QStringLiteral("--level takes a number from 0 to 49");
+    } else if (!takeNumber(text, MinConnectionsPerServer, MaxConnectionsPerServer, o.connections))
+        return QStringLiteral("--connections takes a number from %1 to %2")
+            .arg(MinConnectionsPerServer)
+            .arg(MaxConnectionsPerServer);
+    return {};
+}
+
+bool takesValue(const QString &option)
+{
+    for (const char *name : {"--level", "--list", "--download", "--connections"})
+        if (option == QLatin1String(name))
+            return true;
+    return false;
 }
 
 GrabOptions storedDefaults()
@@ -46,6 +74,7 @@ GrabOptions storedDefaults()
     o.levelOnly = Key::LevelOnly.intValue() == 1;
     o.serverOnly = Key::ServerOnly.intValue() == 1;
     o.modern = ModernPagesActive();
+    o.connections = ConnectionsPerServer();
     return o;
 }
 } // namespace
@@ -61,8 +90,8 @@ QString GrabVersion()
 QString GrabUsage()
 {
     return QStringLiteral(
-        "usage: vantrel-grab [--level N] [--level-only] [--server-only] [--no-probe] [--modern] [--list FILE]\n"
-        "                    [--download DIR] ADDRESS...\n"
+        "usage: vantrel-grab [--level N] [--level-only] [--server-only] [--no-probe] [--connections N]\n"
+        "                    [--modern] [--list FILE] [--download DIR] ADDRESS...\n"
         "       vantrel-grab --help | --version\n");
 }
 
@@ -83,15 +112,11 @@ GrabParse ParseGrabArguments(const QStringList &arguments)
             o.noProbe = true;
         else if (a == QLatin1String("--modern"))
             o.modern = true;
-        else if (a == QLatin1String("--level") || a == QLatin1String("--list") || a == QLatin1String("--download")) {
+        else if (takesValue(a)) {
             if (++i >= arguments.size() || arguments.at(i).isEmpty())
                 return {std::nullopt, a + QLatin1String(" needs a value"), {}};
-            if (a == QLatin1String("--list"))
-                o.listFile = arguments.at(i);
-            else if (a == QLatin1String("--download"))
-                o.downloadDir = arguments.at(i);
-            else if (!takeLevel(arguments.at(i), o))
-                return {std::nullopt, QLatin1String("--level takes a number from 0 to 49"), {}};
+            if (const QString error = takeValue(a, arguments.at(i), o); !error.isEmpty())
+                return {std::nullopt, error, {}};
         } else if (a.startsWith(QLatin1String("--")))
             return {std::nullopt, QLatin1String("unknown option ") + a, {}};
         else

@@ -14,6 +14,8 @@ struct GrabOptions {
     bool noProbe = false;
     // Read pages as today's browsers do (setting ModernPages for this run).
     bool modern = false;
+    // Requests at once to one server, 1 to 16 (setting Connections for this run).
+    int connections = 1;
     // Where the found list goes; empty for standard output.
     QString listFile;
     // Where the found files are downloaded after the scan; empty for no download.

@@ -75,6 +75,7 @@ int scan(const GrabOptions &options)
         OverrideSettingForRun(Key::DontFingerFiles, QStringLiteral("1"));
     if (options.modern)
         OverrideSettingForRun(Key::ModernPages, QStringLiteral("1"));
+    OverrideSettingForRun(Key::Connections, QString::number(options.connections));
     // Nobody is there to answer the window's notices, and the console never quits on its own.
     for (const SettingKey *key : {&Key::Notify, &Key::NotifyAfterScan, &Key::Quit0})
         OverrideSettingForRun(*key, QStringLiteral("0"));

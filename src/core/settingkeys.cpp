@@ -81,6 +81,14 @@ int SettingTextToInt(const QString &text, bool *ok)
     return valid ? int(std::nearbyint(d)) : 0;
 }
 
+int ConnectionsPerServer()
+{
+    bool ok = false;
+    const int stored = Key::Connections.intValue(&ok);
+    const int connections = ok ? stored : SettingTextToInt(Key::Connections.defaultValue(), nullptr);
+    return qBound(MinConnectionsPerServer, connections, MaxConnectionsPerServer);
+}
+
 namespace Key {
 using S = SettingKey;
 const S InstalledTo{Section::Settings, "InstalledTo", ""};
@@ -118,6 +126,7 @@ const S scrFilterMin{Section::Settings, "scrFilterMin", "0"};
 const S scrFilterMax{Section::Settings, "scrFilterMax", "0"};
 const S FilterKeywords{Section::Settings, "FilterKeywords", ""};
 const S ModernPages{Section::Settings, "ModernPages", "0"};
+const S Connections{Section::Settings, "Connections", "4"};
 const S PopUpKiller{Section::Tools, "PopUpKiller", "0"};
 const S Logfile{Section::Tools, "Logfile", "0"};
 const S WildcardFormat{Section::Tools, "WildcardFormat", "0"};
@@ -146,7 +155,7 @@ const S *const All[] = {&InstalledTo, &OutputDir, &ViewerDir, &BG, &View, &Mode,
                         &Formats[0], &Formats[1], &Formats[2], &Formats[3], &Formats[4], &Formats[5], &Filter,
                         &scrFilterH, &scrFilterW, &scrFilterMin, &scrFilterMax, &FilterKeywords, &PopUpKiller,
                         &Logfile, &WildcardFormat, &WildcardFrom, &WildcardTo, &UsedGUID_MenuBar,
-                        &UsedGUID_ToolBar, &ModernPages, &ExchangeBase, &UpdateSite};
+                        &UsedGUID_ToolBar, &ModernPages, &Connections, &ExchangeBase, &UpdateSite};
 } // namespace
 
 const SettingKey *SupportedFormats(int profile)

@@ -31,7 +31,7 @@ extern const SettingKey InstalledTo, OutputDir, ViewerDir, BG, View, Mode, Langu
     ServerOnly, LevelOnly, DirectDownload, chkPreview, chkClearList, scrLevel, RunWizard, Notify, NotifyAfterScan,
     Quit0, Quit1, CreateNewDir, CreateNewSubDir, ResetBar, DontFingerFiles, SameName, FileFormatProfile, Filter,
     scrFilterH, scrFilterW, scrFilterMin, scrFilterMax, FilterKeywords, PopUpKiller, Logfile, WildcardFormat,
-    WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar, ModernPages, ExchangeBase, UpdateSite;
+    WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar, ModernPages, Connections, ExchangeBase, UpdateSite;
 // The extension list of profile 0 to 5; nullptr for any other number.
 const SettingKey *SupportedFormats(int profile);
 // Every key of the table, for tools that walk them all.
@@ -56,3 +56,10 @@ inline bool ModernPagesActive()
 {
     return Key::ModernPages.intValue() == 1;
 }
+
+// How many requests may run at once to one server (setting "Connections"); 1 asks one thing at a
+// time. A stored value outside the range is taken as its nearest end, one that is no number as the
+// default.
+inline constexpr int MinConnectionsPerServer = 1;
+inline constexpr int MaxConnectionsPerServer = 16;
+int ConnectionsPerServer();

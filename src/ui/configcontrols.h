@@ -10,6 +10,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
 class QWidget;
@@ -39,6 +40,8 @@ struct ConfigControls {
     QCheckBox *chkResetBar;
     QCheckBox *chkQuit[2];
     QCheckBox *chkFingerFiles, *chkModernPages;
+    QLabel *lblConnections;
+    QSpinBox *spnConnections;
 
     // Tab "Erweitert".
     QRadioButton *optSameNames[3];

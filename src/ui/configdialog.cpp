@@ -21,6 +21,8 @@
 #include "ui/viewstyle.h"
 
 namespace {
+constexpr int ConnectionsText = 263;
+
 struct Caption {
     const char *name;
     int text;
@@ -35,7 +37,7 @@ constexpr Caption Captions[] = {
     {"lblPreview", 47},       {"optView(0)", 132},   {"optView(1)", 133},      {"chkNewDir", 149},
     {"chkResetBar", 173},     {"chkNewSubDir", 174}, {"chkRunWizard", 205},    {"chkFingerFiles", 224},
     {"chkQuit(0)", 248},      {"chkQuit(1)", 249},   {"chkDontSaveURLs", 250}, {"cmdAddFormat", 208},
-    {"cmdRemoveFormat", 209}, {"lblProfile", 244},    {"chkModernPages", 258},
+    {"cmdRemoveFormat", 209}, {"lblProfile", 244},    {"chkModernPages", 258},  {"lblConnections", ConnectionsText},
 };
 
 // fraConfig(0) to fraConfig(9).

@@ -1,4 +1,5 @@
-// The "Download" tab of the settings dialog: target directory, file-type profile, notices, probing.
+// The "Download" tab of the settings dialog: target directory, file-type profile, notices, probing
+// and connections.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -7,9 +8,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/settingkeys.h"
+#include "ui/accessiblenames.h"
 #include "ui/configcontrols.h"
 #include "ui/namedwidget.h"
 #include "ui/objecttext.h"
@@ -76,6 +80,15 @@ void scanFrame(ConfigControls &c, QWidget *page)
     c.chkModernPages = MakeNamed<QCheckBox>(box, QStringLiteral("chkModernPages"));
     layout->addWidget(c.chkFingerFiles);
     layout->addWidget(c.chkModernPages);
+    auto *row = new QHBoxLayout;
+    c.lblConnections = MakeNamed<QLabel>(box, QStringLiteral("lblConnections"));
+    c.spnConnections = MakeNamed<QSpinBox>(box, QStringLiteral("spnConnections"));
+    c.spnConnections->setRange(MinConnectionsPerServer, MaxConnectionsPerServer);
+    NameAfterLabel(c.spnConnections, c.lblConnections);
+    row->addWidget(c.lblConnections);
+    row->addWidget(c.spnConnections);
+    row->addStretch();
+    layout->addLayout(row);
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 
 #include "core/langtext.h"
 #include "core/messages.h"
@@ -63,6 +64,7 @@ void ConfigDialog::connectApplyEnabling()
     for (const FilterControls &f : m_c.filters)
         connect(f.bar, &QScrollBar::valueChanged, this, &ConfigDialog::enableApply);
     connect(m_c.cboProfile, &QComboBox::currentIndexChanged, this, &ConfigDialog::enableApply);
+    connect(m_c.spnConnections, &QSpinBox::valueChanged, this, &ConfigDialog::enableApply);
 }
 
 void ConfigDialog::enableApply()

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <optional>
 
 #include "browser/ieregistration.h"
@@ -95,6 +96,7 @@ void ConfigDialog::loadOptionsAndBoxes()
         loadCheck(box, *key);
     if (const auto profile = storedInRange(Key::FileFormatProfile, 0, 5))
         m_c.cboProfile->setCurrentIndex(*profile);
+    m_c.spnConnections->setValue(ConnectionsPerServer());
 }
 
 void ConfigDialog::loadLookAndFilters()
@@ -131,6 +133,7 @@ void ConfigDialog::saveChecksAndProfiles()
     for (const auto &[box, key] : checkBoxKeys(m_c))
         key->save(checkValue(box));
     Key::FileFormatProfile.save(m_c.cboProfile->currentIndex());
+    Key::Connections.save(m_c.spnConnections->value());
     for (int i = 0; i < 6; ++i)
         Key::SupportedFormats(i)->save(m_profileFormats[i]);
 }

@@ -84,6 +84,22 @@ TEST_F(SettingsTest, NumbersAreReadAsThePlatformConvertsThem)
     }
 }
 
+TEST_F(SettingsTest, ConnectionsPerServerStayWithinOneToSixteen)
+{
+    EXPECT_EQ(ConnectionsPerServer(), 4);
+    const struct {
+        const char *stored;
+        int connections;
+    } cases[] = {{"1", 1},   {"8", 8},  {"16", 16}, {" 6 ", 6}, {"2.5", 2}, {"0", 1},   {"-3", 1},
+                 {"17", 16}, {"100", 16}, {"abc", 4}, {"", 4},     {"4x", 4},  {"1e99", 4}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        Key::Connections.save(QString::fromLatin1(c.stored));
+        EXPECT_EQ(ConnectionsPerServer(), c.connections);
+    }
+    Key::Connections.remove();
+}
+
 // Values with the characters a plain INI reader takes specially, and the escapes of the format.
 const QString TrickyValues[] = {
     QStringLiteral("thumb, small"),

@@ -69,6 +69,19 @@ TEST(Grab, FindsTheSameListAsTheWindow)
     }
 }
 
+TEST(Grab, FindsTheSameListWithOneConnectionAsWithMany)
+{
+    FixtureSite web;
+    const QString expected = windowScan(web.url(QStringLiteral("/index.htm")), 1);
+    for (const char *connections : {"1", "8"}) {
+        SCOPED_TRACE(connections);
+        const GrabRun run = grab({QStringLiteral("--connections"), QLatin1String(connections), QStringLiteral("--level"),
+                                  QStringLiteral("1"), web.url(QStringLiteral("/index.htm"))});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(QString::fromUtf8(run.out), expected);
+    }
+}
+
 TEST(Grab, WritesTheListToAFile)
 {
     FixtureSite web;
@@ -95,6 +108,15 @@ TEST(Grab, RejectsBadUsageAndInvalidAddressesWithStatusTwo)
         {{QStringLiteral("--level"), QStringLiteral("50"), QStringLiteral("http://a.xy/")}, "usage:"},
         {{QStringLiteral("--level")}, "usage:"},
         {{QStringLiteral("--frobnicate"), QStringLiteral("http://a.xy/")}, "usage:"},
+        {{QStringLiteral("--connections"), QStringLiteral("0"), QStringLiteral("http://a.xy/")},
+         "--connections takes a number from 1 to 16"},
+        {{QStringLiteral("--connections"), QStringLiteral("-1"), QStringLiteral("http://a.xy/")},
+         "--connections takes a number from 1 to 16"},
+        {{QStringLiteral("--connections"), QStringLiteral("abc"), QStringLiteral("http://a.xy/")},
+         "--connections takes a number from 1 to 16"},
+        {{QStringLiteral("--connections"), QStringLiteral("100"), QStringLiteral("http://a.xy/")},
+         "--connections takes a number from 1 to 16"},
+        {{QStringLiteral("http://a.xy/"), QStringLiteral("--connections")}, "--connections needs a value"},
         {{QStringLiteral("http://a.xy/"), QStringLiteral("x")}, "\"x\""},
         {{QStringLiteral("a.xy")}, "\"a.xy\""},
     };
@@ -111,7 +133,8 @@ TEST(Grab, HelpExplainsTheOptions)
 {
     const GrabRun run = grab({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char *option : {"--level N", "--level-only", "--server-only", "--no-probe", "--list FILE"})
+    for (const char *option :
+         {"--level N", "--level-only", "--server-only", "--no-probe", "--connections N", "--list FILE"})
         EXPECT_TRUE(run.out.contains(option)) << option;
 }
 

@@ -1,10 +1,13 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
@@ -93,6 +96,7 @@ TEST_F(ConfigDialogTest, OpeningLoadsEveryControlFromTheStore)
     Key::scrFilterH.save(-120);
     Key::scrFilterMax.save(-700);
     Key::FilterKeywords.save(QStringLiteral("thumb, small"));
+    Key::Connections.save(7);
     open();
 
     for (const auto &b : Boxes) {
@@ -114,6 +118,7 @@ TEST_F(ConfigDialogTest, OpeningLoadsEveryControlFromTheStore)
     EXPECT_EQ(control<QLineEdit>("txtFilterMax")->text(), QStringLiteral("700"));
     EXPECT_EQ(control<QLineEdit>("txtFilterW")->text(), QStringLiteral("Deutsch-109"));
     EXPECT_EQ(control<QLineEdit>("txtFilter")->text(), QStringLiteral("thumb, small"));
+    EXPECT_EQ(control<QSpinBox>("spnConnections")->value(), 7);
     EXPECT_EQ(control<QTabWidget>("tabConfig")->currentIndex(), 0);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Deutsch-48"));
     EXPECT_FALSE(applyEnabled());
@@ -125,12 +130,29 @@ TEST_F(ConfigDialogTest, AValueThatDoesNotFitItsControlLeavesTheControlAsDesigne
     Key::BG.save(5);
     Key::SameName.save(QStringLiteral("x"));
     Key::scrFilterMin.save(-5000);
+    Key::Connections.save(QStringLiteral("x"));
     open();
     for (int i = 0; i < 3; ++i) {
         EXPECT_FALSE(control<QRadioButton>(qPrintable(QStringLiteral("optBG(%1)").arg(i)))->isChecked());
         EXPECT_FALSE(control<QRadioButton>(qPrintable(QStringLiteral("optSameNames(%1)").arg(i)))->isChecked());
     }
     EXPECT_EQ(control<QScrollBar>("scrFilterMin")->value(), 0);
+    EXPECT_EQ(control<QSpinBox>("spnConnections")->value(), 4);
+}
+
+TEST_F(ConfigDialogTest, ConnectionsShowTheStoredNumberWithinOneToSixteen)
+{
+    ASSERT_TRUE(start());
+    Key::Connections.save(99);
+    open();
+    auto *connections = control<QSpinBox>("spnConnections");
+    EXPECT_EQ(connections->value(), 16);
+    EXPECT_EQ(connections->minimum(), 1);
+    EXPECT_EQ(connections->maximum(), 16);
+    EXPECT_EQ(control<QLabel>("lblConnections")->text(), QStringLiteral("Deutsch-263"));
+    EXPECT_EQ(control<QLabel>("lblConnections")->buddy(), connections);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(connections)->text(QAccessible::Name),
+              QStringLiteral("Deutsch-263"));
 }
 
 TEST_F(ConfigDialogTest, DependentControlsFollowTheBoxesTheyDependOn)
@@ -256,6 +278,10 @@ TEST_F(ConfigDialogTest, EveryChangeEnablesApplyExceptTheQuitBoxesAndTheAddressS
          [](QWidget *w) {
              static_cast<QComboBox *>(w)->setCurrentIndex(4);
          }},
+        {"spnConnections", true,
+         [](QWidget *w) {
+             static_cast<QSpinBox *>(w)->setValue(8);
+         }},
     };
     for (const auto &c : changes) {
         SCOPED_TRACE(c.name);
@@ -371,6 +397,7 @@ TEST_F(ConfigDialogTest, SavingWritesEveryKeyAndShowsLookAndBackground)
     control<QScrollBar>("scrFilterMin")->setValue(-5);
     control<QLineEdit>("txtFilter")->setText(QStringLiteral("banner"));
     control<QComboBox>("cboProfile")->setCurrentIndex(2);
+    control<QSpinBox>("spnConnections")->setValue(1);
     button("cmdApply")->click();
     const struct {
         const char *key;
@@ -378,7 +405,8 @@ TEST_F(ConfigDialogTest, SavingWritesEveryKeyAndShowsLookAndBackground)
     } expected[] = {{"SameName", "0"},          {"BG", "1"},         {"View", "1"},
                     {"scrFilterMin", "-5"},     {"scrFilterH", "0"}, {"FilterKeywords", "banner"},
                     {"FileFormatProfile", "2"}, {"Notify", "1"},     {"Quit0", "0"},
-                    {"DontSaveURL", "0"},       {"Filter", "0"},     {"SupportedFormats4", "|exe|com|zip|rar|gz"}};
+                    {"DontSaveURL", "0"},       {"Filter", "0"},     {"SupportedFormats4", "|exe|com|zip|rar|gz"},
+                    {"Connections", "1"}};
     for (const auto &e : expected)
         EXPECT_EQ(Stored(Section::Settings, e.key), QLatin1String(e.value)) << e.key;
     EXPECT_EQ(window().background()->kind(), MainBackground::Kind::White);
