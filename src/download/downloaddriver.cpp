@@ -146,6 +146,7 @@ bool downloadRow(Engine &engine, int &i, RunCount &run)
 // download directory; each is still saved, counted and logged in the list's order.
 void downloadAhead(Engine &engine)
 {
+    HttpTransfer::setConnectionsPerServer(ConnectionsPerServer());
     QList<HttpTransfer::Planned> planned;
     for (int i = 0; i < engine.found.count(); ++i) {
         if (!engine.found.isSelected(i))

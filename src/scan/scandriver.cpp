@@ -23,6 +23,7 @@ void beginScan(Engine &engine)
     }
     engine.scan.IsScanning = true;
     engine.scan.FailedDownloads = 0;
+    HttpTransfer::setConnectionsPerServer(ConnectionsPerServer());
 }
 
 void showBusy(Engine &engine)
