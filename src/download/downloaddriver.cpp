@@ -208,7 +208,13 @@ DownloadSummary DownloadSelected(Engine &engine)
     run.rows = engine.found.selectedCount();
     SumSelectedSizes(engine);
     engine.view().setText(Control::lblDownloadedPics, downloadedText(run));
-    if (!downloadRows(engine, run))
+    const bool completed = downloadRows(engine, run);
+    // One sync for the files of the run, stopped or not, instead of one per file. A scan's direct
+    // downloads, a run of one file each, are left to the kernel's own writeback: a sync after each
+    // would cost what a sync per file did.
+    if (run.loaded > 0 && !engine.scan.IsScanning)
+        SyncFileSystem(engine.OutputDir);
+    if (!completed)
         return run;
     if (!engine.scan.WizardActive && !engine.scan.IsScanning && endOfRun(engine))
         return run;

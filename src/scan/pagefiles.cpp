@@ -88,7 +88,7 @@ void evaluateModernPictures(Engine &engine, const QString &text, const QString &
 // A start address that answers with a picture is itself the one file found; true when it did.
 bool takeStartPicture(Engine &engine, const QString &page)
 {
-    const std::optional<QString> type = PictureTypeOfAnswer(engine.inetDL.GetHeader());
+    const std::optional<QString> type = PictureTypeOfAnswer(PageHeader(engine, page));
     if (!type)
         return false;
     if (IsSupportedExtension(*type, engine.scan.WizardActive))

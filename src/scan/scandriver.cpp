@@ -24,6 +24,8 @@ void beginScan(Engine &engine)
     engine.scan.IsScanning = true;
     engine.scan.FailedDownloads = 0;
     HttpTransfer::setConnectionsPerServer(ConnectionsPerServer());
+    // A new run reads every page afresh.
+    engine.pages.clear();
 }
 
 void showBusy(Engine &engine)
@@ -126,11 +128,10 @@ void showEndNotices(Engine &engine)
     if (Key::Notify.intValue() == 1)
         AskToOpenDownloadDirectory(engine);
 }
-} // namespace
 
-void ScanAddresses(Engine &engine)
+// Every address of the address box in turn.
+void scanAddressList(Engine &engine)
 {
-    beginScan(engine);
     EngineView &view = engine.view();
     const AddressList list = NormaliseAddressList(view.text(Control::txtURL));
     if (list.invalidEntry) {
@@ -146,6 +147,15 @@ void ScanAddresses(Engine &engine)
     }
     showEndNotices(engine);
     StopAll(engine);
+}
+} // namespace
+
+void ScanAddresses(Engine &engine)
+{
+    beginScan(engine);
+    scanAddressList(engine);
+    // The run's pages are of no use after it.
+    engine.pages.clear();
 }
 
 void ScanButtonClicked(Engine &engine)
