@@ -122,6 +122,11 @@ void HttpTransfer::PlanAhead(const QList<Planned> &, const QString &) {}
 
 void HttpTransfer::PlanPagesAhead(const QStringList &) {}
 
+std::optional<QString> HttpTransfer::PeekPage(const QString &) const
+{
+    return std::nullopt;
+}
+
 void HttpTransfer::DropAhead() {}
 
 void HttpTransfer::setConnectionsPerServer(int) {}

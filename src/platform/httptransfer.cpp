@@ -244,6 +244,18 @@ void HttpTransfer::PlanPagesAhead(const QStringList &addresses)
     d->fillAhead();
 }
 
+std::optional<QString> HttpTransfer::PeekPage(const QString &address) const
+{
+    for (const AheadEntry &e : d->ahead) {
+        if (e.mode != WebRequest::Mode::Page || e.planned.address != address)
+            continue;
+        if (!e.request || !e.request->ended() || e.request->outcome().failed)
+            return std::nullopt;
+        return DecodePage(e.request->page(), e.request->contentType());
+    }
+    return std::nullopt;
+}
+
 void HttpTransfer::DropAhead()
 {
     for (AheadEntry &e : d->ahead)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 // The program's one HTTP client. Three instances serve the program: inetDL (pages and file
 // downloads), inetHeader (size probes of found files) and inetExchange (the site exchange).
@@ -75,6 +76,9 @@ public:
     void PlanAhead(const QList<Planned> &requests, const QString &spillDirectory = QString());
     // The same for the pages OpenURL is going to read; pages read ahead are held within a bound.
     void PlanPagesAhead(const QStringList &addresses);
+    // The text of a page read ahead and complete, left for the OpenURL that will take it; none while
+    // it is not (yet) there.
+    std::optional<QString> PeekPage(const QString &address) const;
     // Drops every request planned or started ahead, and their temporary files.
     void DropAhead();
     // How many connections all instances together open to one server at most (1 at the start);

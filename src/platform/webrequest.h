@@ -54,6 +54,7 @@ public:
 
     // A page's body; empty for other modes.
     QByteArray takePage() { return std::exchange(m_page, {}); }
+    const QByteArray &page() const { return m_page; }
     // Body bytes waiting to be read (Stream).
     qint64 available() const { return m_spill ? m_spilled - m_spillRead : m_buffered; }
     // Bytes of a page's body held so far.

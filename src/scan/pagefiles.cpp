@@ -66,6 +66,33 @@ QList<Candidate> present(const QList<std::optional<Candidate>> &candidates)
     return found;
 }
 
+// What each picture tag of a page's text holds for the file search, in the order of the tags.
+QList<std::optional<Candidate>> pictureCandidates(const QString &text, const QString &page)
+{
+    QList<QStringView> pieces = SplitAtTag(text, L("<img"));
+    if (pieces.size() < 2)
+        pieces = SplitAtTag(text, L("<image"));
+    const QString base = BaseAddress(text);
+    QList<std::optional<Candidate>> candidates;
+    for (qsizetype u = 1; u < pieces.size(); ++u)
+        candidates.append(pictureCandidate(pieces.at(u).toString(), page, base));
+    return candidates;
+}
+
+// Once the current page's probes are under way, those of the page the search takes next start
+// too, when its text is already there: a page's first probes then need not wait for its turn.
+void probeNextPage(Engine &engine)
+{
+    const QString next = engine.scan.NextPage;
+    if (next.isEmpty() || ModernPagesActive() || engine.scan.PagesSearchedForFiles.contains(next))
+        return;
+    std::optional<QString> text = engine.inetDL.PeekPage(next);
+    if (const std::optional<CachedPage> cached = engine.pages.find(next); !text && cached)
+        text = cached->text;
+    if (text && !IsFrameset(*text))
+        ProbeAhead(engine, present(pictureCandidates(*text, next)), next);
+}
+
 QString orUnknown(const QString &value)
 {
     return value.isEmpty() ? unknownValue() : value;
@@ -138,15 +165,11 @@ void ExtractPageFiles(Engine &engine, const QString &page, bool isFrame)
             evaluateModernPictures(engine, *text, page);
         return;
     }
-    QList<QStringView> pieces = SplitAtTag(*text, L("<img"));
-    if (pieces.size() < 2)
-        pieces = SplitAtTag(*text, L("<image"));
-    const int n = int(pieces.size()) - 1;
-    const QString base = BaseAddress(*text);
-    QList<std::optional<Candidate>> candidates;
-    for (int u = 1; u <= n; ++u)
-        candidates.append(pictureCandidate(pieces.at(u).toString(), page, base));
+    const QList<std::optional<Candidate>> candidates = pictureCandidates(*text, page);
     ProbeAhead(engine, present(candidates), page);
+    if (!isFrame)
+        probeNextPage(engine);
+    const int n = int(candidates.size());
     for (int u = 1; u <= n && scan.IsScanning; ++u) {
         ReportTagExtraction(engine, ScanText::ExtractingFile, L("file"), u, n, page);
         if (const std::optional<Candidate> &c = candidates.at(u - 1); c && scan.IsScanning)

@@ -31,6 +31,15 @@ QString FetchPage(Engine &engine, const QString &page)
     return answer->text;
 }
 
+void FetchPagesAhead(Engine &engine, const QStringList &pages)
+{
+    QStringList unread;
+    for (const QString &page : pages)
+        if (!engine.scan.PagesSearchedForFiles.contains(page) && !engine.pages.find(page))
+            unread.append(page);
+    engine.inetDL.PlanPagesAhead(unread);
+}
+
 QString PageHeader(const Engine &engine, const QString &page)
 {
     const std::optional<CachedPage> answer = engine.pages.find(page);

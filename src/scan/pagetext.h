@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
@@ -18,6 +19,9 @@ QString PageHeader(const Engine &engine, const QString &page);
 // pieces are views into text: a page of a million tags costs no million strings.
 QList<QStringView> SplitAtTag(const QString &text, QLatin1String tagOpening);
 bool IsFrameset(const QString &text);
+// Starts reading the pages that the file search is going to ask for, ahead of it: those it has not
+// searched and the run has not read yet.
+void FetchPagesAhead(Engine &engine, const QStringList &pages);
 
 // True when value holds "http://" or "https://" anywhere.
 bool HoldsScheme(const QString &value, Qt::CaseSensitivity cs = Qt::CaseInsensitive);

@@ -11,6 +11,7 @@
 #include "scan/addresslist.h"
 #include "scan/pagefiles.h"
 #include "scan/pagelinks.h"
+#include "scan/pagetext.h"
 #include "scan/scanreport.h"
 
 namespace {
@@ -39,6 +40,14 @@ bool collectsAt(Engine &engine, int level)
 {
     const bool levelOnly = engine.view().isChecked(Control::chkLevelOnly) && !engine.scan.WizardActive;
     return !levelOnly || level == engine.scan.MaxLevel;
+}
+
+QStringList cellsOf(const LevelLinks &links, const QVector<int> &rows, int level)
+{
+    QStringList cells;
+    for (int row : rows)
+        cells.append(links.cell(row, level));
+    return cells;
 }
 
 // The files behind the links of every page of a level; false when the scan was stopped.
@@ -77,12 +86,17 @@ bool scanLevel(Engine &engine, int level)
         const int mark = links.filledCount(level);
         ExtractLinks(engine, page, false);
         // Only the pages this row's links have just added are not yet searched.
-        for (int k : links.filledSince(level, mark)) {
+        const QVector<int> added = links.filledSince(level, mark);
+        if (collect)
+            FetchPagesAhead(engine, cellsOf(links, added, level));
+        for (qsizetype a = 0; a < added.size(); ++a) {
             if (!scan.IsScanning)
                 return false;
+            scan.NextPage = a + 1 < added.size() ? links.cell(added[a + 1], level) : QString();
             if (collect)
-                ExtractPageFiles(engine, links.cell(k, level), false);
+                ExtractPageFiles(engine, links.cell(added[a], level), false);
         }
+        scan.NextPage.clear();
     }
     return true;
 }
