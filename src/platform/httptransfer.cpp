@@ -16,6 +16,14 @@ constexpr qint64 AheadPageBudget = 64 * 1024 * 1024;
 
 int s_connections = 1;
 
+// Requests started ahead: with one connection none. With more, twice as many as the connections
+// beside the caller's, so that libcurl has the next request at hand when an answer frees a
+// connection; the connection limit still holds, as the rest wait inside libcurl.
+int aheadLimit()
+{
+    return s_connections == 1 ? 0 : 2 * s_connections - 1;
+}
+
 struct AheadEntry {
     WebRequest::Mode mode;
     HttpTransfer::Planned planned;
@@ -119,13 +127,13 @@ void HttpTransfer::Private::plan(WebRequest::Mode mode, const HttpTransfer::Plan
         ahead.push_back(AheadEntry{mode, planned, spillDirectory});
 }
 
-// Starts planned requests in order while the connection limit leaves room beside the caller's.
+// Starts planned requests in order, up to the limit of requests ahead.
 void HttpTransfer::Private::fillAhead()
 {
     int started = 0;
     qint64 pageBytes = 0;
     for (AheadEntry &e : ahead) {
-        if (started >= s_connections - 1)
+        if (started >= aheadLimit())
             return;
         if (e.request) {
             ++started;

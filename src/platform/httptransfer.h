@@ -69,7 +69,7 @@ public:
         QString headers;
     };
     // Starts requests ahead of the Execute that will ask for them (downloads, size probes), in the
-    // order given and as many at a time as the connection limit leaves beside the running one; an
+    // order given and a few more at a time than there are connections (none with one); an
     // Execute for a planned address with the same headers takes over its request, answer and state
     // reports. A download's body waits in a temporary file in spillDirectory meanwhile. Addresses
     // already planned keep their place; planned requests that a later one passes over are dropped.
@@ -82,7 +82,7 @@ public:
     // Drops every request planned or started ahead, and their temporary files.
     void DropAhead();
     // How many connections all instances together open to one server at most (1 at the start);
-    // each instance then runs that many requests at once: one for its caller, the rest ahead.
+    // requests beyond it wait for a free connection.
     static void setConnectionsPerServer(int connections);
 
 signals:
