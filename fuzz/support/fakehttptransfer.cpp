@@ -116,3 +116,17 @@ QString HttpTransfer::userAgent()
 {
     return QStringLiteral("Vantrel-fuzz");
 }
+
+// Every answer is at hand at once: nothing is worth asking ahead.
+void HttpTransfer::PlanAhead(const QList<Planned> &, const QString &) {}
+
+void HttpTransfer::PlanPagesAhead(const QStringList &) {}
+
+std::optional<QString> HttpTransfer::PeekPage(const QString &) const
+{
+    return std::nullopt;
+}
+
+void HttpTransfer::DropAhead() {}
+
+void HttpTransfer::setConnectionsPerServer(int) {}

@@ -77,6 +77,12 @@ SavePlan numberedPlan(const QString &dir, const QString &saveName)
     return plan;
 }
 
+// With setting SameName 2 a file that exists is kept and its row skipped.
+bool keepsExisting(const Engine &engine)
+{
+    return Key::SameName.intValue() == 2 && !engine.scan.WizardActive;
+}
+
 // Where the row's file is saved in dir (setting SameName); none when it is skipped.
 std::optional<SavePlan> savePlan(const Engine &engine, const QString &dir, const QString &saveName)
 {
@@ -84,7 +90,7 @@ std::optional<SavePlan> savePlan(const Engine &engine, const QString &dir, const
         return SavePlan{saveName, std::nullopt};
     const int sameName = Key::SameName.intValue();
     const bool wizard = engine.scan.WizardActive;
-    if (sameName == 2 && !wizard)
+    if (keepsExisting(engine))
         return std::nullopt;
     if (sameName != 1 && !wizard)
         return SavePlan{saveName, std::nullopt};
@@ -136,9 +142,27 @@ bool downloadRow(Engine &engine, int &i, RunCount &run)
     return true;
 }
 
+// The files of the selected rows are fetched ahead of their turn, into temporary files of the
+// download directory; each is still saved, counted and logged in the list's order.
+void downloadAhead(Engine &engine)
+{
+    HttpTransfer::setConnectionsPerServer(ConnectionsPerServer());
+    QList<HttpTransfer::Planned> planned;
+    for (int i = 0; i < engine.found.count(); ++i) {
+        if (!engine.found.isSelected(i))
+            continue;
+        const FoundFile &file = engine.found.record(i);
+        const QString dir = RowDirectory(engine.OutputDir, SiteDir(file.Address, engine.scan.WizardActive));
+        if (!(keepsExisting(engine) && FileExists(dir + u'/' + SaveName(file.Address))))
+            planned.append({file.Address, DownloadHeaders(file.PageAddress)});
+    }
+    engine.inetDL.PlanAhead(planned, engine.OutputDir);
+}
+
 // Walks the list in order. False when the run was stopped.
 bool downloadRows(Engine &engine, RunCount &run)
 {
+    downloadAhead(engine);
     const int last = engine.found.count() - 1;
     int i = 0;
     while (i <= last) {
@@ -184,7 +208,13 @@ DownloadSummary DownloadSelected(Engine &engine)
     run.rows = engine.found.selectedCount();
     SumSelectedSizes(engine);
     engine.view().setText(Control::lblDownloadedPics, downloadedText(run));
-    if (!downloadRows(engine, run))
+    const bool completed = downloadRows(engine, run);
+    // One sync for the files of the run, stopped or not, instead of one per file. A scan's direct
+    // downloads, a run of one file each, are left to the kernel's own writeback: a sync after each
+    // would cost what a sync per file did.
+    if (run.loaded > 0 && !engine.scan.IsScanning)
+        SyncFileSystem(engine.OutputDir);
+    if (!completed)
         return run;
     if (!engine.scan.WizardActive && !engine.scan.IsScanning && endOfRun(engine))
         return run;

@@ -1,8 +1,11 @@
 #include "download/filesystem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/settingkeys.h"
 #include "core/textrules.h"
@@ -34,6 +37,16 @@ void MakeDirPath(const QString &path)
         if (!DirExists(prefix) && !QDir().mkdir(prefix))
             return;
     }
+}
+
+bool SyncFileSystem(const QString &dir)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::syncfs(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 bool MakeDefaultOutputDir(const QString &dir)

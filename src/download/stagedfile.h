@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 
 // A file being received: written under a temporary name beside its target and put in place only by
 // commit(), so a failed or stopped transfer leaves no partial file and never damages an existing
-// one. Writes are gathered into large blocks. Without commit() the file is discarded.
+// one. Where the file system allows it the file has no name at all until commit(); otherwise its
+// hidden name is removed when the StagedFile goes. Without commit() the file is discarded. Writes
+// are gathered into large blocks; nothing is synced to disk here (the download run syncs once).
 class StagedFile
 {
 public:
     explicit StagedFile(const QString &target);
+    ~StagedFile();
+    StagedFile(const StagedFile &) = delete;
+    StagedFile &operator=(const StagedFile &) = delete;
 
     bool open();
     void write(const QByteArray &chunk);
@@ -18,16 +22,25 @@ public:
     // to aside just before the new file takes its place, so a transfer that fails moves nothing. A
     // failing move is ignored, as is one whose aside name has been taken meanwhile.
     void moveAsideOnCommit(const QString &existing, const QString &aside);
-    // Writes what is gathered and replaces the target; false when any write failed.
+    // Writes what is gathered and replaces the target; false when any write failed, and the file is
+    // then discarded.
     bool commit();
-    // Why opening or committing failed.
-    QString errorString() const { return m_file.errorString(); }
+    // Why opening, writing or committing failed.
+    QString errorString() const { return m_error; }
 
 private:
     void flushBuffer();
+    bool complete();
+    void discard();
+    bool fail(const QString &why);
 
-    QSaveFile m_file;
+    QString m_target;
+    QString m_dir;
+    // The file's temporary name; empty while it has none.
+    QString m_tempPath;
+    int m_fd = -1;
     QByteArray m_buffer;
+    QString m_error;
     QString m_existing;
     QString m_aside;
 };

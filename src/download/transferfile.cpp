@@ -64,11 +64,6 @@ QString statusText(const QString &address)
     return text;
 }
 
-QString requestHeaders(const QString &pageAddress)
-{
-    return QLatin1String("Accept: */*\r\nReferer: ") + pageAddress + QLatin1String("\r\n\r\n");
-}
-
 Answer awaitAnswer(Engine &engine)
 {
     const HttpTransfer &dl = engine.inetDL;
@@ -229,6 +224,11 @@ TransferResult saveBody(const Transfer &t, const QString &address, const QString
 }
 } // namespace
 
+QString DownloadHeaders(const QString &pageAddress)
+{
+    return QLatin1String("Accept: */*\r\nReferer: ") + pageAddress + QLatin1String("\r\n\r\n");
+}
+
 QString PreviewTempFilePath()
 {
     return WritableApplicationDirectory() + u'/' + QLatin1String(PreviewTargetName);
@@ -241,7 +241,7 @@ TransferResult TransferFile(Engine &engine, const QString &address, const QStrin
     engine.view().setText(Control::lblScanState, statusText(address));
     const CompletionHandler completion(engine);
     engine.flags.TransferPending = true;
-    engine.inetDL.Execute(address, QStringLiteral("GET"), requestHeaders(pageAddress));
+    engine.inetDL.Execute(address, QStringLiteral("GET"), DownloadHeaders(pageAddress));
     switch (awaitAnswer(engine)) {
     case Answer::Stopped:
         return ended(engine, TransferResult::Outcome::Stopped);

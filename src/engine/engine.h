@@ -6,6 +6,7 @@
 
 #include "engine/engineview.h"
 #include "engine/foundlistmodel.h"
+#include "engine/pagecache.h"
 #include "engine/scanstate.h"
 #include "platform/httptransfer.h"
 
@@ -42,6 +43,7 @@ public:
     ProgramFlags flags;
     HttpTransfer inetDL;
     HttpTransfer inetHeader;
+    PageCache pages;
     // The download directory.
     QString OutputDir;
     // The whole command line after the program's name.

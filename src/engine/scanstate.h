@@ -24,6 +24,8 @@ struct ScanState {
     QStringList FrameSources;
     int FrameDepth = 0;
     SearchedPages PagesSearchedForFiles;
+    // The page the file search of a level takes after the current one; empty when none is known.
+    QString NextPage;
     SearchedPages PagesSearchedForLinkedFiles;
     SearchedPages PagesSearchedForLinks;
 

@@ -114,6 +114,8 @@ void AbandonRuns(Engine &engine)
     engine.flags.PreviewLoading = false;
     engine.inetDL.Cancel();
     engine.inetHeader.Cancel();
+    engine.inetDL.DropAhead();
+    engine.inetHeader.DropAhead();
 }
 
 void StopAll(Engine &engine)
@@ -136,6 +138,7 @@ void EndDownload(Engine &engine)
 {
     engine.flags.IsDownloading = false;
     engine.inetDL.Cancel();
+    engine.inetDL.DropAhead();
 
     EngineView &view = engine.view();
     view.setBusyPointer(false);

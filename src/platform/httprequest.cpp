@@ -1,5 +1,6 @@
 #include "platform/httprequest.h"
 
+#include <QHostAddress>
 #include <QStringList>
 
 #include "core/constants.h"
@@ -31,25 +32,21 @@ QString UserAgentText()
         .arg(Product::VersionRevision);
 }
 
-QNetworkRequest MakeRequest(const QUrl &url, const QString &headerBlock)
+QList<QByteArray> RequestHeaderLines(const QString &headerBlock)
 {
-    QNetworkRequest request(url);
-    // The client's own redirect handling sometimes merges the headers of a redirect into those of the
-    // final answer ("Content-Length: 0, 123"); the transfer follows redirects itself.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // One plain HTTP/1.1 connection per transfer is all the program needs.
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    request.setHeader(QNetworkRequest::UserAgentHeader, UserAgentText());
-    // Bodies come as stored: Content-Length is then the file's size, a download gives the file's own
-    // bytes, and the page cap counts what arrives. (The client's unpacking also fails on some long
-    // compressed streams without ever ending the transfer.)
-    request.setRawHeader("Accept-Encoding", "identity");
-    const QStringList lines = headerBlock.split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
+    QList<QByteArray> lines;
+    for (const QString &line : headerBlock.split(QLatin1Char('\n'))) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         if (colon <= 0)
             continue;
-        request.setRawHeader(line.left(colon).trimmed().toLatin1(), line.mid(colon + 1).trimmed().toUtf8());
+        lines.append(line.left(colon).trimmed().toLatin1() + ": " + line.mid(colon + 1).trimmed().toUtf8());
     }
-    return request;
+    return lines;
+}
+
+bool IsLoopbackAddress(const QUrl &url)
+{
+    const QString host = url.host();
+    const QHostAddress address(host);
+    return host.compare(u"localhost", Qt::CaseInsensitive) == 0 || address.isLoopback();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QNetworkRequest>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -16,10 +17,11 @@ QUrl WebUrl(const QUrl &url);
 // from https to plain http.
 bool MayRedirect(const QUrl &from, const QUrl &to);
 
-// A request for url with the program's user agent and protocol settings and the header lines of
-// headerBlock ("Name: value\r\n" lines; lines without a colon are ignored). Redirects are left to the
-// caller.
-QNetworkRequest MakeRequest(const QUrl &url, const QString &headerBlock);
+// The header lines of headerBlock ("Name: value\r\n" lines) as "Name: value"; lines without a name
+// are left out.
+QList<QByteArray> RequestHeaderLines(const QString &headerBlock);
+// True for an address on this machine (localhost, 127.0.0.0/8, ::1), which no proxy serves.
+bool IsLoopbackAddress(const QUrl &url);
 
 // "Vantrel/<version>".
 QString UserAgentText();

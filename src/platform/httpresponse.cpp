@@ -1,6 +1,5 @@
 #include "platform/httpresponse.h"
 
-#include <QNetworkReply>
 #include <QStringDecoder>
 
 #include "core/textfile.h"
@@ -25,36 +24,37 @@ QByteArray webCharset(const QByteArray &label)
 }
 } // namespace
 
-int HttpStatus(const QNetworkReply &reply)
+int ResponseHead::status() const
 {
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // "HTTP/1.1 200 OK", "HTTP/2 200"
+    return m_lines.isEmpty() ? 0 : m_lines.first().split(' ').value(1).toInt();
 }
 
-QUrl RedirectTarget(const QNetworkReply &reply)
+const QByteArray *ResponseHead::find(const char *name) const
 {
-    switch (HttpStatus(reply)) {
-    case 301: case 302: case 303: case 307: case 308:
-        break;
-    default:
-        return QUrl();
-    }
-    const QByteArray location = reply.rawHeader("Location").trimmed();
-    if (location.isEmpty())
-        return QUrl();
-    return reply.url().resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
+    const QByteArray prefix = QByteArray(name).toLower() + ':';
+    for (qsizetype i = 1; i < m_lines.size(); ++i)
+        if (m_lines[i].toLower().startsWith(prefix))
+            return &m_lines[i];
+    return nullptr;
 }
 
-QString ResponseHeaderText(const QNetworkReply &reply)
+bool ResponseHead::has(const char *name) const
 {
-    // The client does not tell 1.0 from 1.1 and never speaks HTTP/2 here; callers read only the code.
-    QString text = QStringLiteral("HTTP/1.1 %1 %2\r\n")
-                       .arg(HttpStatus(reply))
-                       .arg(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
-    for (const auto &[name, value] : reply.rawHeaderPairs()) {
-        // Repeated Set-Cookie headers come joined by "\n"; each stays a line of its own.
-        for (const QByteArray &part : value.split('\n'))
-            text += QString::fromLatin1(name) + QLatin1String(": ") + QString::fromLatin1(part) + QLatin1String("\r\n");
-    }
+    return find(name) != nullptr;
+}
+
+QByteArray ResponseHead::value(const char *name) const
+{
+    const QByteArray *line = find(name);
+    return line ? line->mid(line->indexOf(':') + 1).trimmed() : QByteArray();
+}
+
+QString ResponseHead::text() const
+{
+    QString text;
+    for (const QByteArray &line : m_lines)
+        text += QString::fromLatin1(line);
     return text;
 }
 

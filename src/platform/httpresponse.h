@@ -1,23 +1,28 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
-#include <QUrl>
 
-class QNetworkReply;
+// The head of a response as the server sent it: its status line and header lines.
+class ResponseHead
+{
+public:
+    // lines: the status line first, then the header lines, each ended by "\r\n".
+    explicit ResponseHead(const QList<QByteArray> &lines) : m_lines(lines) {}
 
-// Reading a response the way the program's callers expect it.
+    // The status code, 0 when there is no status line.
+    int status() const;
+    bool has(const char *name) const;
+    // The value of the first header line of that name (any case), trimmed; empty when there is none.
+    QByteArray value(const char *name) const;
+    // Every line as the server sent it, each ended by "\r\n".
+    QString text() const;
 
-// The HTTP status code of the response, 0 when none has arrived.
-int HttpStatus(const QNetworkReply &reply);
-
-// Where a redirect response points, resolved against the address it answered; the empty address for
-// any other response.
-QUrl RedirectTarget(const QNetworkReply &reply);
-
-// The status line ("HTTP/1.1 200 OK") and every header line as the server named it, each line ended
-// by "\r\n".
-QString ResponseHeaderText(const QNetworkReply &reply);
+private:
+    const QByteArray *find(const char *name) const;
+    QList<QByteArray> m_lines;
+};
 
 // A page body as text: by the charset of contentType when it names one this system knows, otherwise
 // UTF-8, or Windows-1252 when the bytes are not valid UTF-8.

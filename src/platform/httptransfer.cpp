@@ -1,88 +1,48 @@
 #include "platform/httptransfer.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
-#include <QNetworkReply>
 #include <QTimer>
-
-#include <utility>
+#include <algorithm>
+#include <deque>
 
 #include "core/constants.h"
 #include "core/eventwait.h"
-#include "core/programend.h"
-#include "platform/bodyend.h"
 #include "platform/httprequest.h"
 #include "platform/httpresponse.h"
-#include "platform/speedlimit.h"
+#include "platform/webrequest.h"
 
 namespace {
-// What a request is for; it decides when the caller may stop waiting and what happens to the body.
-enum class Mode {
-    Page,   // OpenURL: the whole body is kept, up to the page cap
-    Stream, // a download: the body waits in a bounded buffer for GetChunk
-    Probe,  // a size probe: headers only
-    Whole,  // an exchange request: the whole body is read and dropped, up to the page cap
+// Pages read ahead are held in memory up to this total; beyond it they are read when asked for.
+constexpr qint64 AheadPageBudget = 64 * 1024 * 1024;
+
+int s_connections = 1;
+
+// Requests started ahead: with one connection none. With more, twice as many as the connections
+// beside the caller's, so that libcurl has the next request at hand when an answer frees a
+// connection; the connection limit still holds, as the rest wait inside libcurl.
+int aheadLimit()
+{
+    return s_connections == 1 ? 0 : 2 * s_connections - 1;
+}
+
+struct AheadEntry {
+    WebRequest::Mode mode;
+    HttpTransfer::Planned planned;
+    QString spillDirectory;
+    // Null until it is started.
+    WebRequest *request = nullptr;
 };
 
-// What becomes of a request this side no longer wants.
-enum class Disposal {
-    Abort, // cut off at once
-    Drain, // a small rest is read and dropped, so the kept-alive connection serves the next request
-};
-
-// How much of a body the client takes in before it holds the server back: a download's body waits
-// there for GetChunk, a page's until it is moved out, a probe's until the probe has decided about it.
-constexpr qint64 BufferBytes[] = {/* Page */ 1024 * 1024, /* Stream */ 256 * 1024, /* Probe */ 64 * 1024,
-                                  /* Whole */ 1024 * 1024};
-
-Mode modeFor(HttpTransfer::Purpose purpose)
+WebRequest::Mode modeFor(HttpTransfer::Purpose purpose)
 {
     switch (purpose) {
     case HttpTransfer::Purpose::Download:
-        return Mode::Stream;
+        return WebRequest::Mode::Stream;
     case HttpTransfer::Purpose::HeaderProbe:
-        return Mode::Probe;
+        return WebRequest::Mode::Probe;
     case HttpTransfer::Purpose::Exchange:
         break;
     }
-    return Mode::Whole;
-}
-
-// The length the server announced for the body; -1 when it announced none.
-qint64 announcedLength(const QNetworkReply &reply)
-{
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return length.isValid() ? length.toLongLong() : -1;
-}
-
-// What the client can tell of how the body of a finished reply ended; received counts the body bytes
-// already taken out of it.
-BodyEnd bodyEnd(const QNetworkReply &reply, qint64 taken)
-{
-    BodyEnd end;
-    if (reply.hasRawHeader("Content-Length"))
-        end.announcedLength = reply.rawHeader("Content-Length");
-    end.chunked = reply.rawHeader("Transfer-Encoding").toLower().contains("chunked");
-    // Qt's client tells neither whether the last chunk arrived nor a reset from an orderly close: for
-    // those two ends an answer that finished without an error is the best word there is.
-    end.lastChunk = end.orderlyEnd = reply.error() == QNetworkReply::NoError;
-    end.received = taken + reply.bytesAvailable();
-    return end;
-}
-
-// Reads and drops the rest of a small body still on its way; the reply then deletes itself. False for
-// a body that is larger, of unknown length or already complete.
-bool drainInBackground(QNetworkReply *reply)
-{
-    const qint64 length = announcedLength(*reply);
-    if (!reply->isRunning() || length < 0 || length > Limits::ProbeDrainMaxBytes)
-        return false;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] { reply->readAll(); });
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    // A server that stalls mid-body does not keep the connection for ever.
-    QTimer::singleShot(Limits::IdleTimeoutMs, reply, [reply] { reply->abort(); });
-    reply->readAll();
-    return true;
+    return WebRequest::Mode::Whole;
 }
 } // namespace
 
@@ -91,345 +51,229 @@ struct HttpTransfer::Private {
 
     HttpTransfer *q;
     Purpose purpose;
-    QNetworkAccessManager manager;
-    // The running request; null once it is cancelled, failed by this side or handed off.
-    QNetworkReply *reply = nullptr;
-    Mode mode = Mode::Whole;
+    // The running request; null once it is cancelled or let go.
+    WebRequest *request = nullptr;
+    // What the last request let go had to say.
+    WebRequest::Outcome last;
     // Changes whenever a request starts or is abandoned, so a wait can tell that its request is gone.
     quint64 generation = 0;
-    // How many of the running request's signals are being handled further up the stack.
-    int handlerDepth = 0;
-    bool executing = false;
-    bool headersIn = false;
-    bool finished = false;
-    bool failed = false;
-    int status = 0;
-    // Why the request failed without an answer of its own.
-    QString error;
-    // The header block of the request, sent again with every redirect.
-    QString headerBlock;
-    int redirects = 0;
-    QString headerText;
-    // A page's body as it arrives; for an exchange request only its size counts.
-    QByteArray body;
-    // Body bytes taken out of the reply: by the page or exchange reading, or by GetChunk.
-    qint64 bodyBytes = 0;
-    QTimer idleTimer;
-    qint64 lastActivity = 0;
-    // Body bytes the running reply has received, for the speed limit.
-    qint64 moved = 0;
-    QTimer speedTimer;
-    SpeedLimit speed{Limits::SlowTransferMinBytes, Limits::SlowTransferWindowMs};
 
-    void start(const QString &address, const QString &headers, Mode requestMode);
-    void send(const QUrl &url);
-    void follow(const QUrl &target);
-    void handle(void (Private::*step)());
-    void release(Disposal disposal);
-    void fail(const QString &why);
-    void touch() { lastActivity = TickCount(); }
-    void checkIdle();
-    void checkSpeed();
-    void takeBody();
-    void takeHeaders();
-    void onReadyRead();
-    void onFinished();
-    void onError();
+    // Planned requests in the order they will be asked for.
+    std::deque<AheadEntry> ahead;
+
+    void start(const QString &address, const QString &headers, WebRequest::Mode mode);
+    void adopt(WebRequest *adopted);
+    WebRequest *takeAhead(WebRequest::Mode mode, const QString &address, const QString &headers);
+    void plan(WebRequest::Mode mode, const HttpTransfer::Planned &planned, const QString &spillDirectory);
+    void fillAhead();
+    void release();
+    const WebRequest::Outcome &outcome() const { return request ? request->outcome() : last; }
 };
 
-void HttpTransfer::Private::start(const QString &address, const QString &headers, Mode requestMode)
+void HttpTransfer::Private::start(const QString &address, const QString &headers, WebRequest::Mode mode)
 {
-    release(Disposal::Abort);
+    release();
     ++generation;
-    mode = requestMode;
-    executing = true;
-    headersIn = finished = failed = false;
-    status = 0;
-    error.clear();
-    headerText.clear();
-    headerBlock = headers;
-    redirects = 0;
-    if (ProgramEnding()) {
-        executing = false;
-        finished = failed = true;
-        error = QStringLiteral("the program is ending");
+    last = {};
+    if (WebRequest *planned = takeAhead(mode, address, headers)) {
+        adopt(planned);
         return;
     }
-    send(RequestUrl(address));
+    request = new WebRequest(mode, address, headers, q);
+    QObject::connect(request, &WebRequest::stateChanged, q, &HttpTransfer::StateChanged);
+    request->begin();
 }
 
-void HttpTransfer::Private::send(const QUrl &url)
+// Takes over a request started ahead; what it has reported so far reaches the caller once the
+// caller waits, as it would have from a request started now.
+void HttpTransfer::Private::adopt(WebRequest *adopted)
 {
-    // Nothing of a redirect's own body belongs to the answer.
-    body.clear();
-    bodyBytes = 0;
-    reply = manager.get(MakeRequest(url, headerBlock));
-    reply->setReadBufferSize(BufferBytes[int(mode)]);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, q, [this] { handle(&Private::takeHeaders); });
-    QObject::connect(reply, &QNetworkReply::readyRead, q, [this] { handle(&Private::onReadyRead); });
-    QObject::connect(reply, &QNetworkReply::finished, q, [this] { handle(&Private::onFinished); });
-    QObject::connect(reply, &QNetworkReply::errorOccurred, q, [this] { handle(&Private::onError); });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, q, [this](qint64 received) { moved = received; });
-    touch();
-    idleTimer.start(Limits::IdleTimeoutMs);
-    moved = 0;
-    speed = SpeedLimit(Limits::SlowTransferMinBytes, Limits::SlowTransferWindowMs);
-    speed.start(TickCount(), moved);
-    speedTimer.start(Limits::SlowTransferWindowMs);
+    request = adopted;
+    QObject::connect(request, &WebRequest::stateChanged, q, &HttpTransfer::StateChanged);
+    const QList<int> states = request->states();
+    const quint64 current = generation;
+    if (!states.isEmpty())
+        QTimer::singleShot(0, q, [this, states, current] {
+            for (int state : states)
+                if (current == generation)
+                    emit q->StateChanged(state);
+        });
 }
 
-// Each hop is a request of its own, so that the answer's headers are those of the final response.
-void HttpTransfer::Private::follow(const QUrl &target)
+WebRequest *HttpTransfer::Private::takeAhead(WebRequest::Mode mode, const QString &address, const QString &headers)
 {
-    if (++redirects > Limits::MaxRedirects || !MayRedirect(reply->url(), target)) {
-        fail(redirects > Limits::MaxRedirects ? QStringLiteral("too many redirects")
-                                              : QStringLiteral("redirect refused: ") + target.toString());
-        return;
-    }
-    release(Disposal::Drain);
-    send(target);
+    const auto found = std::find_if(ahead.begin(), ahead.end(), [&](const AheadEntry &e) {
+        return e.mode == mode && e.planned.address == address && e.planned.headers == headers;
+    });
+    if (found == ahead.end())
+        return nullptr;
+    // The caller went past the ones before it: they are not going to be asked for.
+    for (auto e = ahead.begin(); e != found; ++e)
+        if (e->request)
+            e->request->abandon();
+    WebRequest *taken = found->request;
+    ahead.erase(ahead.begin(), found + 1);
+    fillAhead();
+    return taken;
 }
 
-void HttpTransfer::Private::handle(void (Private::*step)())
+void HttpTransfer::Private::plan(WebRequest::Mode mode, const HttpTransfer::Planned &planned,
+                                 const QString &spillDirectory)
 {
-    ++handlerDepth;
-    (this->*step)();
-    --handlerDepth;
+    const bool known = std::any_of(ahead.begin(), ahead.end(), [&](const AheadEntry &e) {
+        return e.mode == mode && e.planned.address == planned.address && e.planned.headers == planned.headers;
+    });
+    if (!known)
+        ahead.push_back(AheadEntry{mode, planned, spillDirectory});
 }
 
-// Lets go of the running request; none of its signals reaches this instance any more.
-void HttpTransfer::Private::release(Disposal disposal)
+// Starts planned requests in order, up to the limit of requests ahead.
+void HttpTransfer::Private::fillAhead()
 {
-    idleTimer.stop();
-    speedTimer.stop();
-    if (!reply)
-        return;
-    QNetworkReply *old = std::exchange(reply, nullptr);
-    QObject::disconnect(old, nullptr, q, nullptr);
-    if (disposal == Disposal::Drain && drainInBackground(old))
-        return;
-    // Deleting a reply ends its transfer and drops what it still had to report; abort() instead would
-    // report a cancellation that clashes with an error already on its way. Inside one of its own signals
-    // the reply must outlive the call, so it goes with the next turn of the event loop (deleteLater
-    // would wait until the caller's whole scan or download has returned).
-    if (handlerDepth > 0)
-        QTimer::singleShot(0, q, [old] { delete old; });
-    else
-        delete old;
-}
-
-// Ends the running request as failed by this side: idle too long or body over the cap.
-void HttpTransfer::Private::fail(const QString &why)
-{
-    error = why;
-    release(Disposal::Abort);
-    executing = false;
-    finished = failed = true;
-    if (mode != Mode::Page)
-        emit q->StateChanged(TransferState::Error);
-}
-
-void HttpTransfer::Private::checkIdle()
-{
-    const qint64 idle = TickCount() - lastActivity;
-    if (idle >= Limits::IdleTimeoutMs)
-        fail(QStringLiteral("timed out: nothing arrived for %1 s").arg(Limits::IdleTimeoutMs / 1000.0));
-    else
-        idleTimer.start(int(Limits::IdleTimeoutMs - idle));
-}
-
-void HttpTransfer::Private::checkSpeed()
-{
-    // A reader that does not take what arrives holds the server back itself: that is no slow server.
-    if (!reply)
-        return;
-    if (reply->readBufferSize() > 0 && reply->bytesAvailable() >= reply->readBufferSize())
-        speed.start(TickCount(), moved);
-    else if (speed.tooSlow(TickCount(), moved))
-        fail(QStringLiteral("too slow: less than %1 bytes in %2 s")
-                 .arg(Limits::SlowTransferMinBytes)
-                 .arg(Limits::SlowTransferWindowMs / 1000.0));
-}
-
-// Moves what has arrived of a page or exchange body out of the client's buffer, so that more can come.
-void HttpTransfer::Private::takeBody()
-{
-    if (mode != Mode::Page && mode != Mode::Whole)
-        return;
-    const QByteArray data = reply->readAll();
-    bodyBytes += data.size();
-    if (bodyBytes > Limits::PageCapBytes)
-        fail(QStringLiteral("larger than a page may be"));
-    else if (mode == Mode::Page)
-        body += data;
-}
-
-void HttpTransfer::Private::takeHeaders()
-{
-    if (headersIn)
-        return;
-    touch();
-    if (const QUrl target = RedirectTarget(*reply); !target.isEmpty()) {
-        follow(target);
-        return;
-    }
-    headersIn = true;
-    status = HttpStatus(*reply);
-    headerText = ResponseHeaderText(*reply);
-    if ((mode == Mode::Page || mode == Mode::Whole) && announcedLength(*reply) > Limits::PageCapBytes) {
-        fail(QStringLiteral("larger than a page may be"));
-        return;
-    }
-    switch (mode) {
-    case Mode::Page:
-        // An error page is not worth reading.
-        if (status >= 400) {
-            release(Disposal::Drain);
-            executing = false;
-            finished = failed = true;
-        }
-        return;
-    case Mode::Probe:
-        executing = false;
-        release(Disposal::Drain);
-        break;
-    case Mode::Stream:
-        executing = false;
-        break;
-    case Mode::Whole:
-        break;
-    }
-    emit q->StateChanged(TransferState::ResponseCompleted);
-}
-
-void HttpTransfer::Private::onReadyRead()
-{
-    touch();
-    takeBody();
-}
-
-void HttpTransfer::Private::onFinished()
-{
-    if (finished)
-        return;
-    // Some answers (401, 407) announce their headers only with their end.
-    if (!headersIn && HttpStatus(*reply) > 0) {
-        const quint64 request = generation;
-        const int hops = redirects;
-        takeHeaders();
-        if (request != generation || hops != redirects || !reply || finished)
+    int started = 0;
+    qint64 pageBytes = 0;
+    for (AheadEntry &e : ahead) {
+        if (started >= aheadLimit())
             return;
+        if (e.request) {
+            ++started;
+            pageBytes += e.request->pageBytes();
+            continue;
+        }
+        if (e.mode == WebRequest::Mode::Page && pageBytes >= AheadPageBudget)
+            return;
+        e.request = new WebRequest(e.mode, e.planned.address, e.planned.headers, q);
+        if (!e.spillDirectory.isEmpty())
+            e.request->spillInto(e.spillDirectory);
+        e.request->begin();
+        ++started;
     }
-    takeBody();
-    if (finished)
-        return;
-    idleTimer.stop();
-    speedTimer.stop();
-    executing = false;
-    finished = true;
-    const bool broken =
-        !headersIn ||
-        (status < 400 && (reply->error() != QNetworkReply::NoError || !BodyComplete(bodyEnd(*reply, bodyBytes))));
-    failed = broken || status >= 400;
-    if (broken)
-        error = reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                           : QStringLiteral("cut off before the whole body arrived");
-    if (broken && mode != Mode::Page)
-        emit q->StateChanged(TransferState::Error);
 }
 
-// An error status is followed by its body and then the end; any other error ends the transfer, and
-// the client does not report that end in every case.
-void HttpTransfer::Private::onError()
+void HttpTransfer::Private::release()
 {
-    if (HttpStatus(*reply) < 400)
-        onFinished();
+    if (!request)
+        return;
+    last = request->outcome();
+    std::exchange(request, nullptr)->abandon();
 }
 
 HttpTransfer::HttpTransfer(Purpose purpose, QObject *parent) : QObject(parent), d(new Private(this, purpose))
 {
-    // http_proxy, https_proxy and no_proxy; loopback addresses never go through a proxy.
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
-    d->idleTimer.setSingleShot(true);
-    connect(&d->idleTimer, &QTimer::timeout, this, [this] { d->checkIdle(); });
-    d->speedTimer.setTimerType(Qt::PreciseTimer);
-    connect(&d->speedTimer, &QTimer::timeout, this, [this] { d->checkSpeed(); });
+    CurlMulti::retain();
 }
 
 HttpTransfer::~HttpTransfer()
 {
-    d->release(Disposal::Abort);
+    DropAhead();
+    d->release();
     delete d;
+    CurlMulti::release();
 }
 
 QString HttpTransfer::OpenURL(const QString &address)
 {
-    d->start(address, QString(), Mode::Page);
+    d->start(address, QString(), WebRequest::Mode::Page);
     const quint64 request = d->generation;
-    WaitFor([&] { return request != d->generation || d->finished; }, -1);
-    if (request != d->generation || d->failed || !d->reply)
+    WaitFor([&] { return request != d->generation || d->request->ended(); }, -1);
+    if (request != d->generation || d->request->outcome().failed)
         return QString();
-    const QString text = DecodePage(d->body, d->reply->rawHeader("Content-Type"));
-    d->release(Disposal::Abort);
-    d->body.clear();
+    const QString text = DecodePage(d->request->takePage(), d->request->contentType());
+    d->release();
     return text;
 }
 
 void HttpTransfer::Execute(const QString &address, const QString &operation, const QString &headers)
 {
-    Q_UNUSED(operation); // every caller asks for GET
+    Q_UNUSED(operation); // every caller asks for GET; a size probe may ask with HEAD
     d->start(address, headers, modeFor(d->purpose));
 }
 
 bool HttpTransfer::StillExecuting() const
 {
-    return d->executing;
+    return d->request && d->request->waiting();
 }
 
 QString HttpTransfer::GetHeader() const
 {
-    return d->headerText;
+    return d->outcome().headerText;
 }
 
 QByteArray HttpTransfer::GetChunk(int size)
 {
     const quint64 request = d->generation;
     // The request's idle deadline ends this wait at the latest.
-    WaitFor([&] { return request != d->generation || !d->reply || d->finished || d->reply->bytesAvailable() > 0; }, -1);
-    if (request != d->generation || !d->reply || size <= 0)
+    WaitFor([&] { return request != d->generation || !d->request || d->request->ended() || d->request->available() > 0; },
+            -1);
+    if (request != d->generation || !d->request || size <= 0)
         return QByteArray();
-    const QByteArray chunk = d->reply->read(size);
-    if (!chunk.isEmpty())
-        d->touch();
-    d->bodyBytes += chunk.size();
-    return chunk;
+    return d->request->read(size);
 }
 
 void HttpTransfer::Cancel()
 {
-    if (d->reply && !(d->finished && d->reply->bytesAvailable() == 0))
-        d->failed = true;
-    d->release(Disposal::Abort);
+    const bool cutShort = d->request && !(d->request->ended() && d->request->available() == 0);
+    d->release();
+    d->last.failed = d->last.failed || cutShort;
     ++d->generation;
-    d->executing = false;
 }
 
 int HttpTransfer::statusCode() const
 {
-    return d->status;
+    return d->outcome().status;
 }
 
 QString HttpTransfer::errorText() const
 {
-    return d->error;
+    return d->outcome().error;
 }
 
 bool HttpTransfer::failed() const
 {
-    return d->failed;
+    return d->outcome().failed;
 }
 
 QString HttpTransfer::userAgent()
 {
     return UserAgentText();
+}
+
+void HttpTransfer::PlanAhead(const QList<Planned> &requests, const QString &spillDirectory)
+{
+    for (const Planned &planned : requests)
+        d->plan(modeFor(d->purpose), planned, spillDirectory);
+    d->fillAhead();
+}
+
+void HttpTransfer::PlanPagesAhead(const QStringList &addresses)
+{
+    for (const QString &address : addresses)
+        d->plan(WebRequest::Mode::Page, Planned{address, QString()}, QString());
+    d->fillAhead();
+}
+
+std::optional<QString> HttpTransfer::PeekPage(const QString &address) const
+{
+    for (const AheadEntry &e : d->ahead) {
+        if (e.mode != WebRequest::Mode::Page || e.planned.address != address)
+            continue;
+        if (!e.request || !e.request->ended() || e.request->outcome().failed)
+            return std::nullopt;
+        return DecodePage(e.request->page(), e.request->contentType());
+    }
+    return std::nullopt;
+}
+
+void HttpTransfer::DropAhead()
+{
+    for (AheadEntry &e : d->ahead)
+        if (e.request)
+            e.request->abandon();
+    d->ahead.clear();
+}
+
+void HttpTransfer::setConnectionsPerServer(int connections)
+{
+    s_connections = std::max(1, connections);
+    CurlMulti::setConnectionsPerServer(s_connections);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 // The program's one HTTP client. Three instances serve the program: inetDL (pages and file
 // downloads), inetHeader (size probes of found files) and inetExchange (the site exchange).
@@ -61,6 +62,28 @@ public:
 
     // Sends every request with this user agent ("Vantrel/2.0.0").
     static QString userAgent();
+
+    // A request the caller is going to make: the address and its header block.
+    struct Planned {
+        QString address;
+        QString headers;
+    };
+    // Starts requests ahead of the Execute that will ask for them (downloads, size probes), in the
+    // order given and a few more at a time than there are connections (none with one); an
+    // Execute for a planned address with the same headers takes over its request, answer and state
+    // reports. A download's body waits in a temporary file in spillDirectory meanwhile. Addresses
+    // already planned keep their place; planned requests that a later one passes over are dropped.
+    void PlanAhead(const QList<Planned> &requests, const QString &spillDirectory = QString());
+    // The same for the pages OpenURL is going to read; pages read ahead are held within a bound.
+    void PlanPagesAhead(const QStringList &addresses);
+    // The text of a page read ahead and complete, left for the OpenURL that will take it; none while
+    // it is not (yet) there.
+    std::optional<QString> PeekPage(const QString &address) const;
+    // Drops every request planned or started ahead, and their temporary files.
+    void DropAhead();
+    // How many connections all instances together open to one server at most (1 at the start);
+    // requests beyond it wait for a free connection.
+    static void setConnectionsPerServer(int connections);
 
 signals:
     // TransferState::ResponseCompleted once the response headers are in (for a redirect: those of the

@@ -29,6 +29,11 @@ bool accepted(Engine &engine, const FoundFile &file, bool typeKnown)
            (typeKnown || IsSupportedFile(file.Address, wizard));
 }
 
+bool probes(const Engine &engine)
+{
+    return Key::DontFingerFiles.intValue() == 0 || engine.scan.WizardActive;
+}
+
 void appendFoundRow(Engine &engine, const FoundFile &file)
 {
     engine.found.appendRow(file, FoundRowText(file, engine.view().value(Control::optListDisplay)), true);
@@ -96,7 +101,7 @@ void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &
     ScanState &scan = engine.scan;
     appendFoundRow(engine, file);
     scan.HeaderText = QStringLiteral("1");
-    if (Key::DontFingerFiles.intValue() == 0 || scan.WizardActive)
+    if (probes(engine))
         RequestHeader(engine, address, page);
 
     const int last = engine.found.count() - 1;
@@ -112,4 +117,19 @@ void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &
     }
     addToTotal(engine, record.Size);
     afterAddition(engine);
+}
+
+void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QString &page)
+{
+    if (!probes(engine))
+        return;
+    QList<HttpTransfer::Planned> planned;
+    for (const Candidate &c : candidates) {
+        if (c.address.contains(L("ftp://"), Qt::CaseInsensitive))
+            continue;
+        const FoundFile file{ResolveParentDirs(c.address), page, QString(), c.height, c.width};
+        if (accepted(engine, file, false))
+            planned.append({file.Address, ProbeHeaders(page)});
+    }
+    engine.inetHeader.PlanAhead(planned);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class Engine;
@@ -12,3 +13,14 @@ class Engine;
 // typeKnown skips the file-type test for a file whose type the server has already named.
 void EvaluateFoundFile(Engine &engine, const QString &address, const QString &page, const QString &height,
                        const QString &width, bool typeKnown = false);
+
+// A file a page pass is going to hand to EvaluateFoundFile.
+struct Candidate {
+    QString address;
+    QString height;
+    QString width;
+};
+
+// Starts the size probes of the candidates that EvaluateFoundFile would probe, ahead of it, from
+// page; candidates it would reject are left out.
+void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QString &page);

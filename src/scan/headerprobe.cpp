@@ -5,6 +5,11 @@
 #include "engine/engine.h"
 #include "platform/bodyend.h"
 
+QString ProbeHeaders(const QString &page)
+{
+    return QLatin1String("Accept: */*\r\nReferer: ") + page + QLatin1String("\r\n\r\n");
+}
+
 void RequestHeader(Engine &engine, const QString &address, const QString &page)
 {
     ScanState &scan = engine.scan;
@@ -18,8 +23,7 @@ void RequestHeader(Engine &engine, const QString &address, const QString &page)
             HeaderStateChanged(engine, state);
         });
     scan.HeaderPending = true;
-    inet.Execute(address, QStringLiteral("GET"),
-                 QLatin1String("Accept: */*\r\nReferer: ") + page + QLatin1String("\r\n\r\n"));
+    inet.Execute(address, QStringLiteral("GET"), ProbeHeaders(page));
     scan.StartTick = TickCount();
     WaitFor([&] { return ((!scan.HeaderPending || failed) && !inet.StillExecuting()) || !scan.IsScanning; },
             Limits::ResponseWaitMs);

@@ -41,7 +41,7 @@ QString pictureAddress(QString value, const QString &page)
     return GetURLPath(page, false) + value;
 }
 
-void evaluatePictureTag(Engine &engine, const QString &piece, const QString &page, const QString &base)
+std::optional<Candidate> pictureCandidate(const QString &piece, const QString &page, const QString &base)
 {
     const QString height = tagSize(piece, L("height"), HeightValue);
     const QString width = tagSize(piece, L("width"), WidthValue);
@@ -49,10 +49,48 @@ void evaluatePictureTag(Engine &engine, const QString &piece, const QString &pag
     if (!HoldsScheme(value))
         value.prepend(base);
     if (HoldsForbiddenFileCharacter(value))
-        return;
+        return std::nullopt;
     const QString address = pictureAddress(value, page);
-    if (GetFileName(address).size() > 4 && engine.scan.IsScanning)
-        EvaluateFoundFile(engine, address, page, height, width);
+    if (GetFileName(address).size() <= 4)
+        return std::nullopt;
+    return Candidate{address, height, width};
+}
+
+// The candidates that are there, for their probes to start ahead of their evaluation.
+QList<Candidate> present(const QList<std::optional<Candidate>> &candidates)
+{
+    QList<Candidate> found;
+    for (const std::optional<Candidate> &c : candidates)
+        if (c)
+            found.append(*c);
+    return found;
+}
+
+// What each picture tag of a page's text holds for the file search, in the order of the tags.
+QList<std::optional<Candidate>> pictureCandidates(const QString &text, const QString &page)
+{
+    QList<QStringView> pieces = SplitAtTag(text, L("<img"));
+    if (pieces.size() < 2)
+        pieces = SplitAtTag(text, L("<image"));
+    const QString base = BaseAddress(text);
+    QList<std::optional<Candidate>> candidates;
+    for (qsizetype u = 1; u < pieces.size(); ++u)
+        candidates.append(pictureCandidate(pieces.at(u).toString(), page, base));
+    return candidates;
+}
+
+// Once the current page's probes are under way, those of the page the search takes next start
+// too, when its text is already there: a page's first probes then need not wait for its turn.
+void probeNextPage(Engine &engine)
+{
+    const QString next = engine.scan.NextPage;
+    if (next.isEmpty() || ModernPagesActive() || engine.scan.PagesSearchedForFiles.contains(next))
+        return;
+    std::optional<QString> text = engine.inetDL.PeekPage(next);
+    if (const std::optional<CachedPage> cached = engine.pages.find(next); !text && cached)
+        text = cached->text;
+    if (text && !IsFrameset(*text))
+        ProbeAhead(engine, present(pictureCandidates(*text, next)), next);
 }
 
 QString orUnknown(const QString &value)
@@ -62,19 +100,22 @@ QString orUnknown(const QString &value)
 
 void evaluateModernPictures(Engine &engine, const QString &text, const QString &page)
 {
-    const QList<ModernCandidate> pictures = ReadModernPage(text, page).pictures;
+    QList<Candidate> pictures;
+    for (const ModernCandidate &c : ReadModernPage(text, page).pictures)
+        pictures.append({c.address, orUnknown(c.height), orUnknown(c.width)});
+    ProbeAhead(engine, pictures, page);
     const int n = int(pictures.size());
     for (int u = 1; u <= n && engine.scan.IsScanning; ++u) {
         ReportTagExtraction(engine, ScanText::ExtractingFile, L("file"), u, n, page);
-        const ModernCandidate &c = pictures.at(u - 1);
-        EvaluateFoundFile(engine, c.address, page, orUnknown(c.height), orUnknown(c.width));
+        const Candidate &c = pictures.at(u - 1);
+        EvaluateFoundFile(engine, c.address, page, c.height, c.width);
     }
 }
 
 // A start address that answers with a picture is itself the one file found; true when it did.
 bool takeStartPicture(Engine &engine, const QString &page)
 {
-    const std::optional<QString> type = PictureTypeOfAnswer(engine.inetDL.GetHeader());
+    const std::optional<QString> type = PictureTypeOfAnswer(PageHeader(engine, page));
     if (!type)
         return false;
     if (IsSupportedExtension(*type, engine.scan.WizardActive))
@@ -82,7 +123,7 @@ bool takeStartPicture(Engine &engine, const QString &page)
     return true;
 }
 
-void evaluateLinkTag(Engine &engine, const QString &piece, const QString &page, const QString &base)
+std::optional<Candidate> linkCandidate(Engine &engine, const QString &piece, const QString &page, const QString &base)
 {
     QString value = HrefValue(piece).value_or(piece);
     // Only the exact lower-case schemes count here.
@@ -90,10 +131,22 @@ void evaluateLinkTag(Engine &engine, const QString &piece, const QString &page, 
         value.prepend(base);
     if (GetFileName(value).size() <= 4 || !IsSupportedFile(value, engine.scan.WizardActive) ||
         HoldsForbiddenFileCharacter(value))
-        return;
+        return std::nullopt;
     const QString address = ResolveOnPage(value, page);
-    if (GetFileName(address).size() > 4)
-        EvaluateFoundFile(engine, address, page, unknownValue(), unknownValue());
+    if (GetFileName(address).size() <= 4)
+        return std::nullopt;
+    return Candidate{address, unknownValue(), unknownValue()};
+}
+
+// Evaluates the candidates in order while the scan runs, their probes started ahead.
+void evaluateLinked(Engine &engine, const QList<Candidate> &candidates, const QString &page)
+{
+    ProbeAhead(engine, candidates, page);
+    for (const Candidate &c : candidates) {
+        if (!engine.scan.IsScanning)
+            break;
+        EvaluateFoundFile(engine, c.address, page, c.height, c.width);
+    }
 }
 } // namespace
 
@@ -112,14 +165,15 @@ void ExtractPageFiles(Engine &engine, const QString &page, bool isFrame)
             evaluateModernPictures(engine, *text, page);
         return;
     }
-    QList<QStringView> pieces = SplitAtTag(*text, L("<img"));
-    if (pieces.size() < 2)
-        pieces = SplitAtTag(*text, L("<image"));
-    const int n = int(pieces.size()) - 1;
-    const QString base = BaseAddress(*text);
+    const QList<std::optional<Candidate>> candidates = pictureCandidates(*text, page);
+    ProbeAhead(engine, present(candidates), page);
+    if (!isFrame)
+        probeNextPage(engine);
+    const int n = int(candidates.size());
     for (int u = 1; u <= n && scan.IsScanning; ++u) {
         ReportTagExtraction(engine, ScanText::ExtractingFile, L("file"), u, n, page);
-        evaluatePictureTag(engine, pieces.at(u).toString(), page, base);
+        if (const std::optional<Candidate> &c = candidates.at(u - 1); c && scan.IsScanning)
+            EvaluateFoundFile(engine, c->address, page, c->height, c->width);
     }
 }
 
@@ -132,20 +186,18 @@ void ExtractLinkedFiles(Engine &engine, const QString &page, bool isFrame)
     const std::optional<QString> text = FetchUnlessFrameset(engine, page, isFrame, FrameMode::LinkedFiles);
     if (!text)
         return;
+    QList<Candidate> candidates;
     if (ModernPagesActive()) {
-        for (const QString &link : ReadModernPage(*text, page).links) {
-            if (!scan.IsScanning)
-                break;
+        for (const QString &link : ReadModernPage(*text, page).links)
             if (IsSupportedFile(link, scan.WizardActive))
-                EvaluateFoundFile(engine, link, page, unknownValue(), unknownValue());
-        }
+                candidates.append({link, unknownValue(), unknownValue()});
+        evaluateLinked(engine, candidates, page);
         return;
     }
     const QList<QStringView> pieces = SplitAtTag(*text, L("<a"));
     const QString base = BaseAddress(*text);
-    for (qsizetype j = 1; j < pieces.size(); ++j) {
-        evaluateLinkTag(engine, pieces.at(j).toString(), page, base);
-        if (!scan.IsScanning)
-            break;
-    }
+    for (qsizetype j = 1; j < pieces.size(); ++j)
+        if (std::optional<Candidate> c = linkCandidate(engine, pieces.at(j).toString(), page, base))
+            candidates.append(*c);
+    evaluateLinked(engine, candidates, page);
 }

@@ -3,16 +3,47 @@
 #include "engine/engine.h"
 #include "engine/urlhelpers.h"
 
+namespace {
+CachedPage fetched(HttpTransfer &dl, const QString &page)
+{
+    CachedPage answer{dl.OpenURL(page), dl.GetHeader(), QString()};
+    if (answer.text.isEmpty() && dl.failed())
+        answer.failure = FailureText(dl);
+    return answer;
+}
+} // namespace
+
 QString FetchPage(Engine &engine, const QString &page)
 {
-    HttpTransfer &dl = engine.inetDL;
-    const QString text = dl.OpenURL(page);
-    // A start page that cannot be read is the user's to know; the pages the crawl follows are not.
     const ScanState &scan = engine.scan;
+    std::optional<CachedPage> answer = engine.pages.find(page);
+    if (!answer) {
+        answer = fetched(engine.inetDL, page);
+        // A fetch that a stop cut short says nothing about the page.
+        if (scan.IsScanning)
+            engine.pages.insert(page, *answer);
+    }
+    // A start page that cannot be read is the user's to know, each time it is asked for; the pages
+    // the crawl follows are not.
     const bool startPage = page == scan.StartAddress || page == ResolveParentDirs(scan.StartAddress);
-    if (text.isEmpty() && dl.failed() && scan.IsScanning && startPage)
-        engine.view().fetchFailed(page, FailureText(dl));
-    return text;
+    if (!answer->failure.isEmpty() && scan.IsScanning && startPage)
+        engine.view().fetchFailed(page, answer->failure);
+    return answer->text;
+}
+
+void FetchPagesAhead(Engine &engine, const QStringList &pages)
+{
+    QStringList unread;
+    for (const QString &page : pages)
+        if (!engine.scan.PagesSearchedForFiles.contains(page) && !engine.pages.find(page))
+            unread.append(page);
+    engine.inetDL.PlanPagesAhead(unread);
+}
+
+QString PageHeader(const Engine &engine, const QString &page)
+{
+    const std::optional<CachedPage> answer = engine.pages.find(page);
+    return answer ? answer->header : engine.inetDL.GetHeader();
 }
 
 QList<QStringView> SplitAtTag(const QString &text, QLatin1String tagOpening)

@@ -11,6 +11,7 @@
 #include "scan/addresslist.h"
 #include "scan/pagefiles.h"
 #include "scan/pagelinks.h"
+#include "scan/pagetext.h"
 #include "scan/scanreport.h"
 
 namespace {
@@ -23,6 +24,9 @@ void beginScan(Engine &engine)
     }
     engine.scan.IsScanning = true;
     engine.scan.FailedDownloads = 0;
+    HttpTransfer::setConnectionsPerServer(ConnectionsPerServer());
+    // A new run reads every page afresh.
+    engine.pages.clear();
 }
 
 void showBusy(Engine &engine)
@@ -36,6 +40,14 @@ bool collectsAt(Engine &engine, int level)
 {
     const bool levelOnly = engine.view().isChecked(Control::chkLevelOnly) && !engine.scan.WizardActive;
     return !levelOnly || level == engine.scan.MaxLevel;
+}
+
+QStringList cellsOf(const LevelLinks &links, const QVector<int> &rows, int level)
+{
+    QStringList cells;
+    for (int row : rows)
+        cells.append(links.cell(row, level));
+    return cells;
 }
 
 // The files behind the links of every page of a level; false when the scan was stopped.
@@ -74,12 +86,17 @@ bool scanLevel(Engine &engine, int level)
         const int mark = links.filledCount(level);
         ExtractLinks(engine, page, false);
         // Only the pages this row's links have just added are not yet searched.
-        for (int k : links.filledSince(level, mark)) {
+        const QVector<int> added = links.filledSince(level, mark);
+        if (collect)
+            FetchPagesAhead(engine, cellsOf(links, added, level));
+        for (qsizetype a = 0; a < added.size(); ++a) {
             if (!scan.IsScanning)
                 return false;
+            scan.NextPage = a + 1 < added.size() ? links.cell(added[a + 1], level) : QString();
             if (collect)
-                ExtractPageFiles(engine, links.cell(k, level), false);
+                ExtractPageFiles(engine, links.cell(added[a], level), false);
         }
+        scan.NextPage.clear();
     }
     return true;
 }
@@ -125,11 +142,10 @@ void showEndNotices(Engine &engine)
     if (Key::Notify.intValue() == 1)
         AskToOpenDownloadDirectory(engine);
 }
-} // namespace
 
-void ScanAddresses(Engine &engine)
+// Every address of the address box in turn.
+void scanAddressList(Engine &engine)
 {
-    beginScan(engine);
     EngineView &view = engine.view();
     const AddressList list = NormaliseAddressList(view.text(Control::txtURL));
     if (list.invalidEntry) {
@@ -145,6 +161,15 @@ void ScanAddresses(Engine &engine)
     }
     showEndNotices(engine);
     StopAll(engine);
+}
+} // namespace
+
+void ScanAddresses(Engine &engine)
+{
+    beginScan(engine);
+    scanAddressList(engine);
+    // The run's pages are of no use after it.
+    engine.pages.clear();
 }
 
 void ScanButtonClicked(Engine &engine)

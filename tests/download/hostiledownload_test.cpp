@@ -31,8 +31,6 @@ protected:
 TEST_P(HostileDownload, OnlyAWholeFileIsSaved)
 {
     const FaultCase &c = GetParam();
-    if (c.needsFraming)
-        GTEST_SKIP() << "Qt's HTTP client reports this end as a whole body; it needs a client that reads the framing";
     FaultServer faults({c.route});
     const QString name = QLatin1String(c.route.name);
     for (int run = 0; run < c.runs; ++run) {

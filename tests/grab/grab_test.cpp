@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -18,6 +19,7 @@
 #include "lists/downloadlistfile.h"
 #include "scan/scandriver.h"
 #include "support/fixturesite.h"
+#include "support/httpfixture.h"
 #include "support/recordingview.h"
 #include "support/scriptedmessages.h"
 
@@ -79,6 +81,89 @@ TEST(Grab, FindsTheSameListWithOneConnectionAsWithMany)
                                   QStringLiteral("1"), web.url(QStringLiteral("/index.htm"))});
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(QString::fromUtf8(run.out), expected);
+    }
+}
+
+// A site whose answers come late and out of order: each after a random few milliseconds. Pictures
+// repeat across pages, share names in different directories, go missing, and are linked as files.
+class JitteredSite
+{
+public:
+    JitteredSite()
+    {
+        QByteArray index = "<html><body><img src=\"/pics/top.jpg\">";
+        for (int n = 1; n <= 6; ++n) {
+            index += "<a href=\"/p" + QByteArray::number(n) + ".htm\">page</a>";
+            QByteArray page = "<html><body><img src=\"/pics/shared.jpg\">";
+            for (int k = 1; k <= 5; ++k)
+                page += "<img src=\"/pics/" + QByteArray::number(n * 10 + k) + ".jpg\">";
+            page += "<img src=\"/dir" + QByteArray::number(n) + "/same.jpg\"><img src=\"/pics/gone" +
+                    QByteArray::number(n) + ".jpg\"><a href=\"/big/" + QByteArray::number(n) + ".jpg\">big</a>";
+            add("/p" + QByteArray::number(n) + ".htm", page, "text/html");
+            for (int k = 1; k <= 5; ++k)
+                add("/pics/" + QByteArray::number(n * 10 + k) + ".jpg", QByteArray(100 * n + k, char('a' + k)));
+            add("/dir" + QByteArray::number(n) + "/same.jpg", QByteArray(50 + n, 's'));
+            add("/big/" + QByteArray::number(n) + ".jpg", QByteArray(20000 * n, 'b'));
+        }
+        add("/index.htm", index, "text/html");
+        add("/pics/top.jpg", "top");
+        add("/pics/shared.jpg", "shared");
+    }
+    QString url(const QString &path) const { return web.url(path); }
+
+private:
+    void add(const QByteArray &path, const QByteArray &body, const char *type = "image/jpeg")
+    {
+        web.route(QString::fromLatin1(path), [body, type](const httplib::Request &, httplib::Response &response) {
+            QThread::msleep(QRandomGenerator::global()->bounded(15));
+            response.set_content(body.toStdString(), type);
+        });
+    }
+    HttpFixture web;
+};
+
+// Every file below dir with its content, by path relative to dir.
+QMap<QString, QByteArray> tree(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    for (QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+        QFile file(it.next());
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        files.insert(QDir(dir).relativeFilePath(file.fileName()), file.readAll());
+    }
+    return files;
+}
+
+TEST(Grab, RequestsAheadGiveTheSameListAndFilesAsOneAtATime)
+{
+    JitteredSite web;
+    struct Result {
+        QByteArray out, err, list;
+        QMap<QString, QByteArray> files;
+    };
+    const auto run = [&](const char *connections) {
+        QTemporaryDir dir;
+        const QString list = dir.filePath(QStringLiteral("found.dllist"));
+        const QString target = dir.filePath(QStringLiteral("files"));
+        const GrabRun grabbed =
+            grab({QStringLiteral("--connections"), QLatin1String(connections), QStringLiteral("--level"),
+                  QStringLiteral("2"), QStringLiteral("--download"), target, QStringLiteral("--list"), list,
+                  web.url(QStringLiteral("/index.htm"))});
+        QFile file(list);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return Result{grabbed.out, grabbed.err, file.readAll(), tree(target)};
+    };
+    const Result one = run("1");
+    ASSERT_EQ(one.files.size(), 44) << one.files.keys().join(u' ').toStdString();
+    for (const char *connections : {"4", "8"}) {
+        SCOPED_TRACE(connections);
+        for (int round = 0; round < 3; ++round) {
+            const Result many = run(connections);
+            EXPECT_EQ(many.list, one.list);
+            EXPECT_EQ(many.files, one.files);
+            EXPECT_EQ(many.out, one.out);
+            EXPECT_EQ(many.err, one.err);
+        }
     }
 }
 

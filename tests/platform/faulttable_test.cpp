@@ -30,8 +30,6 @@ private:
 TEST_P(FaultTable, ADownloadIsCompleteOnlyWithItsWholeBody)
 {
     const FaultCase &c = GetParam();
-    if (c.needsFraming)
-        GTEST_SKIP() << "Qt's HTTP client reports this end as a whole body; it needs a client that reads the framing";
     FaultServer server({c.route});
     HttpTransfer transfer(HttpTransfer::Purpose::Download);
     for (int run = 0; run < c.runs; ++run) {

@@ -192,7 +192,7 @@ TEST_F(HttpTransferTest, OpenURLAbandonsPagesOverTheCap)
 TEST_F(HttpTransferTest, RequestsCarryTheHeaderBlockAndUserAgent)
 {
     server.file(u"/pic.jpg"_s, "jpeg");
-    HttpTransfer transfer(HttpTransfer::Purpose::HeaderProbe);
+    HttpTransfer transfer(HttpTransfer::Purpose::Download);
     StateLog log(transfer);
     transfer.Execute(server.url(u"/pic.jpg"_s), QStringLiteral("GET"),
                      QStringLiteral("Accept: */*\r\nReferer: http://example.org/page.html\r\n\r\n"));
@@ -219,7 +219,7 @@ TEST_F(HttpTransferTest, AddressesAreSentPercentEncoded)
         {QStringLiteral("/a%20b.jpg"), "/a%20b.jpg"},
         {QStringLiteral("/show?name=a b"), "/show?name=a%20b"},
     };
-    HttpTransfer transfer(HttpTransfer::Purpose::HeaderProbe);
+    HttpTransfer transfer(HttpTransfer::Purpose::Download);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.target);
         server.clearReceived();
@@ -346,11 +346,60 @@ TEST_F(HttpTransferTest, ProbeOfAHugeFileTransfersOnlyItsHeaders)
     EXPECT_LT(server.bytesServed(u"/movie.avi"_s), 16 * MiB);
 }
 
+TEST_F(HttpTransferTest, ProbeAsksWithHeadWhereTheAnswerHoldsASize)
+{
+    server.file(u"/sized.jpg"_s, QByteArray(321, 's'));
+    server.notFound(u"/missing.jpg"_s, true);
+    server.withoutContentLength(u"/unsized.jpg"_s, "no length here");
+    const struct {
+        const char *path;
+        QStringList methods;
+    } cases[] = {
+        {"/sized.jpg", {u"HEAD"_s}},
+        // Whatever a HEAD answer lacks, the GET's own answer is the one reported.
+        {"/missing.jpg", {u"HEAD"_s, u"GET"_s}},
+        {"/unsized.jpg", {u"HEAD"_s, u"GET"_s}},
+    };
+    HttpTransfer probe(HttpTransfer::Purpose::HeaderProbe);
+    HttpTransfer download(HttpTransfer::Purpose::Download);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        server.clearReceived();
+        StateLog log(probe);
+        probe.Execute(server.url(QLatin1String(c.path)));
+        ASSERT_TRUE(awaitResponse(probe, log));
+        ASSERT_TRUE(HttpFixture::waitUntil([&] { return server.received().size() == c.methods.size(); }));
+        QStringList methods;
+        for (const HttpFixture::Received &request : server.received())
+            methods.append(request.method);
+        EXPECT_EQ(methods, c.methods);
+
+        StateLog getLog(download);
+        download.Execute(server.url(QLatin1String(c.path)));
+        ASSERT_TRUE(awaitResponse(download, getLog));
+        // The size a row shows comes from these two.
+        const auto length = [](const HttpTransfer &t) {
+            return QRegularExpression(QStringLiteral("Content-Length: (\\d+)")).match(t.GetHeader()).captured(1);
+        };
+        EXPECT_EQ(probe.statusCode(), download.statusCode());
+        EXPECT_EQ(length(probe), length(download));
+    }
+}
+
 TEST_F(HttpTransferTest, ProbesOfSmallFilesKeepTheirConnection)
 {
-    // Bodies too large to have arrived with the headers, small enough to be worth reading.
-    server.file(u"/a.jpg"_s, QByteArray(200 * 1024, 'a'));
-    server.file(u"/b.jpg"_s, QByteArray(Limits::ProbeDrainMaxBytes, 'b'));
+    // Bodies too large to have arrived with the headers, small enough to be worth reading, from a
+    // server that refuses HEAD: probes ask it with GET and drop the body.
+    const auto refusingHead = [](const QByteArray &body) {
+        return [body](const httplib::Request &request, httplib::Response &response) {
+            if (request.method == "HEAD")
+                response.status = 405;
+            else
+                response.set_content(body.toStdString(), "image/jpeg");
+        };
+    };
+    server.route(u"/a.jpg"_s, refusingHead(QByteArray(200 * 1024, 'a')));
+    server.route(u"/b.jpg"_s, refusingHead(QByteArray(Limits::ProbeDrainMaxBytes, 'b')));
     const QStringList paths = {u"/a.jpg"_s, u"/b.jpg"_s, u"/a.jpg"_s, u"/b.jpg"_s};
     HttpTransfer transfer(HttpTransfer::Purpose::HeaderProbe);
     for (const QString &path : paths) {
@@ -360,7 +409,8 @@ TEST_F(HttpTransferTest, ProbesOfSmallFilesKeepTheirConnection)
         // Time for the dropped body to be read to its end, as the scan's own work between probes gives.
         WaitFor([] { return false; }, 100);
     }
-    ASSERT_TRUE(HttpFixture::waitUntil([&] { return server.received().size() == paths.size(); }));
+    // One refused HEAD, then GETs only.
+    ASSERT_TRUE(HttpFixture::waitUntil([&] { return server.received().size() == paths.size() + 1; }));
     QSet<int> connections;
     for (const HttpFixture::Received &request : server.received())
         connections.insert(request.remotePort);

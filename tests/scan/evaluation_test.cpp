@@ -114,9 +114,11 @@ TEST_F(Evaluation, SizesOverTwoGigabytesAreCountedRight)
 TEST_F(Evaluation, HugeLengthsHoldTheTotalsAtTheirEndAndLengthsThatAreNoNumberCountNothing)
 {
     const QByteArray page = R"(<img src="a.jpg"><img src="b.jpg"><img src="c.jpg"><img src="d.jpg">)";
-    const QByteArray huge =
-        "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 5000000000000000000\r\n\r\n";
-    const QByteArray floating = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1e300\r\n\r\n";
+    // The server serves one request per connection, and says so.
+    const QByteArray huge = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n"
+                            "Content-Length: 5000000000000000000\r\n\r\n";
+    const QByteArray floating =
+        "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\nContent-Length: 1e300\r\n\r\n";
     const QByteArray small = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: 1000\r\n\r\n";
     FaultServer server({
         {"index.htm",
@@ -132,7 +134,7 @@ TEST_F(Evaluation, HugeLengthsHoldTheTotalsAtTheirEndAndLengthsThatAreNoNumberCo
     ASSERT_EQ(engine.found.count(), 4);
     EXPECT_EQ(engine.found.record(0).Size, s("5000000000000000000"));
     // Kept like a file whose server stated no size.
-    EXPECT_TRUE(engine.found.record(2).Size.startsWith(s("HTTP/1.1 200 OK\r\n")));
+    EXPECT_TRUE(engine.found.record(2).Size.startsWith(s("HTTP/1.1 200 OK\r\n"))) << engine.found.record(2).Size.toStdString();
     EXPECT_EQ(engine.scan.FoundBytesTotal, std::numeric_limits<qint64>::max());
     EXPECT_EQ(engine.scan.SelectedBytesTotal, std::numeric_limits<qint64>::max());
 }

@@ -62,17 +62,17 @@ TEST_F(ScanDriver, LevelsAndTheirCheckBoxesDecideWhichFilesAreFound)
     }
 }
 
-TEST_F(ScanDriver, EachPassFetchesAPageOnceForEachStartAddress)
+TEST_F(ScanDriver, ARunAsksForEachPageAndEachFileOnce)
 {
     scan(web.url(s("/index.htm")), 2);
-    // Picture tags, files behind links and links: three passes, one fetch each.
-    EXPECT_EQ(loggedHits(web.site, s("/index.htm"), 3), 3);
-    EXPECT_EQ(loggedHits(web.site, s("/gallery/index.htm"), 3), 3);
-    EXPECT_EQ(loggedHits(web.site, s("/fleft.htm"), 3), 3);
-    // Pages at the deepest level are only searched for pictures.
-    EXPECT_EQ(loggedHits(web.site, s("/gallery/deep/page.htm"), 1), 1);
+    // Picture tags, files behind links and links: three passes, one fetch for all of them.
+    for (const char *page : {"/index.htm", "/gallery/index.htm", "/fleft.htm", "/gallery/deep/page.htm"})
+        EXPECT_EQ(loggedHits(web.site, s(page), 1), 1) << page;
     // Every accepted picture is probed once, as the page on which it was found refers to it.
     EXPECT_EQ(loggedHits(web.site, s("/pics/a1.jpg"), 1), 1);
+    for (const HttpFixture *server : {&web.site, &web.other})
+        for (const HttpFixture::Received &r : server->received())
+            EXPECT_EQ(server->hits(r.path), 1) << qPrintable(r.path);
     for (const HttpFixture::Received &r : web.site.received()) {
         if (r.path != s("/pics/f1.jpg"))
             continue;
@@ -80,10 +80,11 @@ TEST_F(ScanDriver, EachPassFetchesAPageOnceForEachStartAddress)
         EXPECT_EQ(r.accept, s("*/*"));
     }
 
+    // A new run reads the page again, and a second start address of the same page does not.
     web.site.clearReceived();
     engine.found.clear();
     scan(web.url(s("/index.htm")) + s(";") + web.url(s("/index.htm")), 0);
-    EXPECT_EQ(loggedHits(web.site, s("/index.htm"), 2), 2);
+    EXPECT_EQ(loggedHits(web.site, s("/index.htm"), 1), 1);
     EXPECT_EQ(engine.found.count(), 3);
     // The second address adds nothing and counts nothing.
     EXPECT_EQ(view.texts.value(Control::lblFoundPics), s("3 Datei(en) gefunden (0 MB)"));
@@ -261,19 +262,26 @@ TEST_F(ScanDriver, AStartPageThatCannotBeReadIsReportedWithItsReason)
     struct Case {
         const char *path;
         const char *reason;
+        // The fixture logs a request once it has answered it.
+        bool answered;
     };
     const Case cases[] = {
-        {"/gallery/nothere.htm", "HTTP 404 Not Found"},
-        {"/faults/stuck.htm", "timed out: nothing arrived for 0.3 s"},
+        {"/gallery/nothere.htm", "HTTP 404 Not Found", true},
+        {"/faults/stuck.htm", "timed out: nothing arrived for 0.3 s", false},
     };
     Limits::IdleTimeoutMs = 300;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path);
         view.failures.clear();
+        web.site.clearReceived();
         scan(web.url(s(c.path)), 1);
-        ASSERT_FALSE(view.failures.isEmpty());
+        // Each pass that asks for the start page hears of its failure, though it is requested once.
+        EXPECT_EQ(view.failures.size(), 3);
         for (const auto &failure : view.failures)
             EXPECT_EQ(failure, qMakePair(web.url(s(c.path)), s(c.reason)));
+        if (c.answered) {
+            EXPECT_EQ(loggedHits(web.site, s(c.path), 1), 1);
+        }
     }
     Limits::IdleTimeoutMs = 60000;
 

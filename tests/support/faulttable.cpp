@@ -20,10 +20,10 @@ const QList<FaultCase> &FaultCases()
         {{"length-100000-reset", head("Content-Length: 100000\r\n"), QByteArray(50000, 'r'), FaultEnd::Reset},
          false,
          5},
-        {{"chunked-without-last-chunk", head("Transfer-Encoding: chunked\r\n"), tenChunk}, false, 5, true},
-        {{"chunk-size-zz", head("Transfer-Encoding: chunked\r\n"), tenChunk + "zz\r\n0123456789\r\n"}, false, 5, true},
+        {{"chunked-without-last-chunk", head("Transfer-Encoding: chunked\r\n"), tenChunk}, false, 5},
+        {{"chunk-size-zz", head("Transfer-Encoding: chunked\r\n"), tenChunk + "zz\r\n0123456789\r\n"}, false, 5},
         // Without a length only an orderly close ends a body.
-        {{"until-reset", head("Connection: close\r\n"), FaultBody, FaultEnd::Reset}, false, 5, true},
+        {{"until-reset", head("Connection: close\r\n"), FaultBody, FaultEnd::Reset}, false, 5},
         // A length that is no number leaves the end of the body unknown.
         {{"length-1e300", head("Content-Length: 1e300\r\n"), FaultBody}, false},
         // Far below the speed limit: one byte every 100 ms; only the limit ends it.

@@ -14,9 +14,6 @@ struct FaultCase {
     bool complete;
     // How often a test tries it: answers whose end races their last bytes fail only now and then.
     int runs = 1;
-    // Only a client that reads the framing itself can tell this end from a whole body: the missing
-    // last chunk, a broken chunk size, a reset instead of a close.
-    bool needsFraming = false;
 };
 
 // Set while a fault case runs: the speed limit's window, short enough for the trickling route to

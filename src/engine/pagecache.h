@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QtGlobal>
+#include <deque>
+#include <optional>
+
+// The answer a page gave: its text and the header of the answer, or why it could not be read.
+struct CachedPage {
+    QString text;
+    QString header;
+    // Empty when the page was read.
+    QString failure;
+};
+
+// The pages a scan run has read, by address, so that a later pass of the run takes a page from
+// here instead of asking the server again. Bounded by a budget of bytes (two per character of what
+// a page holds): the page kept longest goes first. Owned by the Engine; a scan clears it when it
+// begins and when it ends.
+class PageCache
+{
+public:
+    static constexpr qint64 DefaultBudgetBytes = 64 * 1024 * 1024;
+
+    explicit PageCache(qint64 budgetBytes = DefaultBudgetBytes) : m_budget(budgetBytes) {}
+
+    std::optional<CachedPage> find(const QString &address) const;
+    // Keeps page for address in place of what was kept for it; a page larger than the whole budget
+    // is not kept.
+    void insert(const QString &address, const CachedPage &page);
+    void clear();
+    qint64 bytes() const { return m_bytes; }
+
+private:
+    void remove(const QString &address);
+
+    qint64 m_budget;
+    qint64 m_bytes = 0;
+    QHash<QString, CachedPage> m_pages;
+    // Addresses, the oldest first.
+    std::deque<QString> m_order;
+};
