@@ -213,6 +213,21 @@ void WebRequest::progressed()
         finalHeaders();
 }
 
+// A kept-alive connection that the server closed, or filled with the rest of an answer it should
+// not have sent, fails the next request on it before any answer: that request is sent once more
+// on a connection of its own.
+bool WebRequest::retriesOnFreshConnection(CURLcode result)
+{
+    long connects = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_NUM_CONNECTS, &connects);
+    if (result == CURLE_OK || m_headersIn || m_retried || connects > 0 || !m_outcome.error.isEmpty())
+        return false;
+    m_retried = true;
+    curl_easy_setopt(m_easy, CURLOPT_FRESH_CONNECT, 1L);
+    start();
+    return true;
+}
+
 // Asks again with GET, whose answer is the one that counts; a server that cannot answer HEAD gets
 // GETs from then on.
 void WebRequest::askWithGet(bool headUnusable)
@@ -271,6 +286,8 @@ void WebRequest::transferDone(CURLcode result)
     m_running = false;
     m_idleTimer.stop();
     m_speedTimer.stop();
+    if (retriesOnFreshConnection(result))
+        return;
     if (m_head && !m_headersIn && result != CURLE_OK && m_outcome.error.isEmpty()) {
         askWithGet(true); // a server that breaks off a HEAD request
         return;

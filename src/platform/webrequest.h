@@ -86,6 +86,7 @@ private:
     // False when the request goes on as another (a HEAD probe asked again with GET) or failed.
     bool finalHeaders();
     void askWithGet(bool headUnusable);
+    bool retriesOnFreshConnection(CURLcode result);
     void fail(const QString &why);
     void report(int state);
     bool spill(const char *data, size_t size);
@@ -102,6 +103,7 @@ private:
     curl_slist *m_headers = nullptr;
     bool m_running = false;
     bool m_head = false;
+    bool m_retried = false;
     bool m_waiting = true;
     bool m_ended = false;
     bool m_headersIn = false;

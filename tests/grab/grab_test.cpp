@@ -265,29 +265,37 @@ TEST(Grab, InterruptDuringADownloadLeavesNoFileAndSendsNoFurtherRequest)
         ++afterRequests;
         res.set_content("after", "image/jpeg");
     });
-    for (int signal : StopSignals) {
-        SCOPED_TRACE(signal);
-        // The first file sends a few bytes of its announced length and then nothing.
-        const QString stalled = QStringLiteral("/stall%1.jpg").arg(signal);
-        server.stall(stalled, 100000);
-        const QString page = QStringLiteral("/page%1.htm").arg(signal);
-        server.page(page,
-                    (QStringLiteral("<img src=\"") + stalled + QStringLiteral("\"><img src=\"/after.jpg\">")).toUtf8());
-        QTemporaryDir dir;
-        const GrabRun run =
-            grab({QStringLiteral("--level"), QStringLiteral("0"), QStringLiteral("--no-probe"),
-                  QStringLiteral("--download"), dir.path(), server.url(page)},
-                 [&](QProcess &process) {
-                     ASSERT_TRUE(HttpFixture::waitUntil([&] { return server.bytesServed(stalled) > 0; }));
-                     // Time for the body's first bytes to reach the file.
-                     QThread::msleep(200);
-                     ::kill(pid_t(process.processId()), signal);
-                 });
-        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
-        EXPECT_TRUE(run.out.contains(server.url(stalled).toUtf8()));
+    // With more connections the next file is fetched ahead, before the signal: only its temporary
+    // file must go.
+    for (const char *connections : {"1", "4"}) {
+        for (int signal : StopSignals) {
+            SCOPED_TRACE(signal);
+            SCOPED_TRACE(connections);
+            // The first file sends a few bytes of its announced length and then nothing.
+            const QString stalled = QStringLiteral("/stall%1-%2.jpg").arg(signal).arg(QLatin1String(connections));
+            server.stall(stalled, 100000);
+            const QString page = QStringLiteral("/page%1-%2.htm").arg(signal).arg(QLatin1String(connections));
+            server.page(page, (QStringLiteral("<img src=\"") + stalled + QStringLiteral("\"><img src=\"/after.jpg\">"))
+                                  .toUtf8());
+            QTemporaryDir dir;
+            const GrabRun run = grab({QStringLiteral("--connections"), QLatin1String(connections), QStringLiteral("--level"),
+                                      QStringLiteral("0"), QStringLiteral("--no-probe"), QStringLiteral("--download"),
+                                      dir.path(), server.url(page)},
+                                     [&](QProcess &process) {
+                                         ASSERT_TRUE(
+                                             HttpFixture::waitUntil([&] { return server.bytesServed(stalled) > 0; }));
+                                         // Time for the body's first bytes to reach the file.
+                                         QThread::msleep(200);
+                                         ::kill(pid_t(process.processId()), signal);
+                                     });
+            EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+            EXPECT_TRUE(run.out.contains(server.url(stalled).toUtf8()));
+        }
+        if (QLatin1String(connections) == QLatin1String("1")) {
+            EXPECT_EQ(afterRequests, 0);
+        }
     }
-    EXPECT_EQ(afterRequests, 0);
 }
 
 TEST(Grab, AStartPageThatCannotBeReadIsNamedWithItsReasonAndGivesStatusOne)

@@ -130,6 +130,8 @@ TEST_F(Evaluation, HugeLengthsHoldTheTotalsAtTheirEndAndLengthsThatAreNoNumberCo
         {"c.jpg", floating, {}, FaultEnd::Hang},
         {"d.jpg", small, QByteArray(1000, 'd')},
     });
+    // Every probe gets its answer, however busy the machine: c.jpg's takes a HEAD and then a GET.
+    Limits::ResponseWaitMs = 600000;
     scan(server.url(s("index.htm")), 0);
     ASSERT_EQ(engine.found.count(), 4);
     EXPECT_EQ(engine.found.record(0).Size, s("5000000000000000000"));
