@@ -1,6 +1,5 @@
 #include "platform/httptransfer.h"
 
-#include <QNetworkProxyFactory>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
@@ -565,9 +564,10 @@ TEST_F(HttpTransferTest, ProxyComesFromTheEnvironment)
                   QStringLiteral("through the proxy"));
         EXPECT_TRUE(HttpFixture::waitUntil([&] { return server.hits(u"http://pictures.invalid/page.html"_s) == 1; }));
 
-        const QNetworkProxyQuery query(QUrl(QStringLiteral("http://pictures.invalid/")));
+        // An exempt host is asked directly, and this one does not exist.
         ScopedEnv exempt("no_proxy", "localhost,.invalid");
-        EXPECT_EQ(QNetworkProxyFactory::systemProxyForQuery(query).value(0).type(), QNetworkProxy::NoProxy);
+        EXPECT_EQ(transfer.OpenURL(QStringLiteral("http://pictures.invalid/page.html")), QString());
+        EXPECT_EQ(server.hits(u"http://pictures.invalid/page.html"_s), 1);
     }
 }
 } // namespace
