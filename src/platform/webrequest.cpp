@@ -243,8 +243,13 @@ bool WebRequest::finalHeaders()
 {
     m_headersReported = true;
     const ResponseHead head(m_headerLines);
-    if (m_head && (head.status() != 200 || !ContentLengthValue(head.value("Content-Length")))) {
-        askWithGet(head.status() >= 400 && head.status() != 404 && head.status() != 410);
+    // A HEAD answer serves when it states a size: the status and length the GET would bring. Without
+    // one, with a length of 0 (what some servers say to every HEAD), or when the server does not
+    // know HEAD, the GET's own answer is the one that counts.
+    const std::optional<qint64> headLength = ContentLengthValue(head.value("Content-Length"));
+    const bool headUnknown = head.status() == 405 || head.status() == 501;
+    if (m_head && (!headLength || *headLength == 0 || headUnknown)) {
+        askWithGet(headUnknown);
         return false;
     }
     m_outcome.status = head.status();

@@ -350,14 +350,22 @@ TEST_F(HttpTransferTest, ProbeAsksWithHeadWhereTheAnswerHoldsASize)
     server.file(u"/sized.jpg"_s, QByteArray(321, 's'));
     server.notFound(u"/missing.jpg"_s, true);
     server.withoutContentLength(u"/unsized.jpg"_s, "no length here");
+    // Some servers tell every HEAD a length of 0.
+    server.route(u"/empty.jpg"_s, [](const httplib::Request &request, httplib::Response &response) {
+        if (request.method == "HEAD")
+            response.set_header("Content-Length", "0");
+        else
+            response.set_content("full", "image/jpeg");
+    });
     const struct {
         const char *path;
         QStringList methods;
     } cases[] = {
         {"/sized.jpg", {u"HEAD"_s}},
-        // Whatever a HEAD answer lacks, the GET's own answer is the one reported.
-        {"/missing.jpg", {u"HEAD"_s, u"GET"_s}},
+        {"/missing.jpg", {u"HEAD"_s}},
+        // Without a length in the HEAD answer, the GET's own answer is the one reported.
         {"/unsized.jpg", {u"HEAD"_s, u"GET"_s}},
+        {"/empty.jpg", {u"HEAD"_s, u"GET"_s}},
     };
     HttpTransfer probe(HttpTransfer::Purpose::HeaderProbe);
     HttpTransfer download(HttpTransfer::Purpose::Download);
