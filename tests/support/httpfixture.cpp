@@ -83,11 +83,13 @@ QString header(const httplib::Request &req, const char *name)
 
 HttpFixture::HttpFixture() : d(std::make_unique<Private>())
 {
-    d->server.set_logger([this](const httplib::Request &req, const httplib::Response &) {
+    // Recorded before the answer goes out: a client may act on the answer before a logger would run.
+    d->server.set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &) {
         std::lock_guard lock(d->mutex);
         d->received.append(Received{QString::fromStdString(req.method), QString::fromStdString(req.path),
                                     header(req, "Referer"), header(req, "Accept"), header(req, "User-Agent"),
                                     QString::fromStdString(req.target), req.remote_port});
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     // Headers and body go out as separate writes; without this every kept-alive request waits for a
     // delayed acknowledgement.
