@@ -101,6 +101,9 @@ void WebRequest::configure(bool head)
     // The proxy comes from http_proxy, https_proxy and no_proxy; loopback never goes through one.
     if (IsLoopbackAddress(RequestUrl(m_address)))
         curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(Limits::IdleTimeoutMs));
+    curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &WebRequest::onSend);
+    curl_easy_setopt(e, CURLOPT_PREREQDATA, this);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WebRequest::onHeader);
     curl_easy_setopt(e, CURLOPT_HEADERDATA, this);
@@ -117,13 +120,25 @@ void WebRequest::start()
     m_headerLines.clear();
     m_headersIn = m_headersReported = false;
     m_bodyBytes = 0;
+    m_running = true;
+    CurlMulti::shared().add(m_easy);
+}
+
+int WebRequest::onSend(void *self, char *, char *, int, int)
+{
+    static_cast<WebRequest *>(self)->startClocks();
+    return CURL_PREREQFUNC_OK;
+}
+
+// The idle and speed limits count from the moment the request goes out: before it, it may wait
+// for a free connection to its server as long as the requests ahead of it take.
+void WebRequest::startClocks()
+{
     m_lastActivity = TickCount();
     m_idleTimer.start(Limits::IdleTimeoutMs);
     m_speed = SpeedLimit(Limits::SlowTransferMinBytes, Limits::SlowTransferWindowMs);
-    m_speed.start(TickCount(), 0);
+    m_speed.start(TickCount(), m_bodyBytes);
     m_speedTimer.start(Limits::SlowTransferWindowMs);
-    m_running = true;
-    CurlMulti::shared().add(m_easy);
 }
 
 // Ends the transfer at once; nothing of it is reported any more.

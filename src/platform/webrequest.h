@@ -79,6 +79,8 @@ protected:
 private:
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onBody(char *data, size_t size, size_t count, void *self);
+    static int onSend(void *self, char *, char *, int, int);
+    void startClocks();
     size_t takeHeaderLine(const QByteArray &line);
     size_t takeBody(const char *data, size_t size);
     void configure(bool head);

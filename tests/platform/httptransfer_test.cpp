@@ -1,6 +1,8 @@
 #include "platform/httptransfer.h"
 
+#include <QDir>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTcpServer>
@@ -577,5 +579,35 @@ TEST_F(HttpTransferTest, ProxyComesFromTheEnvironment)
         EXPECT_EQ(transfer.OpenURL(QStringLiteral("http://pictures.invalid/page.html")), QString());
         EXPECT_EQ(server.hits(u"http://pictures.invalid/page.html"_s), 1);
     }
+}
+} // namespace
+
+namespace {
+TEST_F(HttpTransferTest, RequestsAheadWaitingForAConnectionAreNotIdle)
+{
+    // Two connections, each answer after 200 ms: the third and fourth request wait 200 ms for a
+    // connection, longer together with their answers than the idle limit.
+    Limits::IdleTimeoutMs = 300;
+    HttpTransfer::setConnectionsPerServer(2);
+    QList<HttpTransfer::Planned> planned;
+    for (int i = 1; i <= 4; ++i) {
+        const QString path = QStringLiteral("/f%1.jpg").arg(i);
+        server.slow(path, "file" + QByteArray::number(i), 200);
+        planned.append({server.url(path), QString()});
+    }
+    QTemporaryDir spill;
+    HttpTransfer transfer(HttpTransfer::Purpose::Download);
+    transfer.PlanAhead(planned, spill.path());
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        StateLog log(transfer);
+        transfer.Execute(planned[i - 1].address);
+        ASSERT_TRUE(awaitResponse(transfer, log));
+        EXPECT_EQ(readBody(transfer), "file" + QByteArray::number(i));
+        EXPECT_FALSE(transfer.failed()) << transfer.errorText().toStdString();
+    }
+    transfer.DropAhead();
+    EXPECT_EQ(QDir(spill.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    HttpTransfer::setConnectionsPerServer(1);
 }
 } // namespace
