@@ -118,6 +118,11 @@ bool StagedFile::open()
 
 void StagedFile::write(const QByteArray &chunk)
 {
+    // A block as large as the buffer goes out as it is.
+    if (m_buffer.isEmpty() && chunk.size() >= BufferBytes) {
+        writeOut(chunk);
+        return;
+    }
     m_buffer.append(chunk);
     if (m_buffer.size() >= BufferBytes)
         flushBuffer();
@@ -174,10 +179,15 @@ void StagedFile::discard()
         ::unlink(encoded(std::exchange(m_tempPath, QString())).constData());
 }
 
+void StagedFile::writeOut(const QByteArray &data)
+{
+    if (m_fd >= 0 && m_error.isEmpty() && !writeAll(m_fd, data))
+        fail(errorText(errno));
+}
+
 void StagedFile::flushBuffer()
 {
-    if (m_fd >= 0 && m_error.isEmpty() && !writeAll(m_fd, m_buffer))
-        fail(errorText(errno));
+    writeOut(m_buffer);
     // resize keeps the allocation; clear would give it back.
     m_buffer.resize(0);
 }

@@ -29,6 +29,7 @@ public:
     QString errorString() const { return m_error; }
 
 private:
+    void writeOut(const QByteArray &data);
     void flushBuffer();
     bool complete();
     void discard();

@@ -21,7 +21,7 @@ struct CachedPage {
 class PageCache
 {
 public:
-    static constexpr qint64 DefaultBudgetBytes = 64 * 1024 * 1024;
+    static constexpr qint64 DefaultBudgetBytes = 32 * 1024 * 1024;
 
     explicit PageCache(qint64 budgetBytes = DefaultBudgetBytes) : m_budget(budgetBytes) {}
 

@@ -1,5 +1,6 @@
 #include "platform/httptransfer.h"
 
+#include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -12,7 +13,7 @@
 
 namespace {
 // Pages read ahead are held in memory up to this total; beyond it they are read when asked for.
-constexpr qint64 AheadPageBudget = 64 * 1024 * 1024;
+constexpr qint64 AheadPageBudget = 16 * 1024 * 1024;
 
 int s_connections = 1;
 
@@ -31,6 +32,16 @@ struct AheadEntry {
     // Null until it is started.
     WebRequest *request = nullptr;
 };
+
+QString aheadKey(WebRequest::Mode mode, const QString &address, const QString &headers)
+{
+    return QString::number(int(mode)) + u'\n' + address + u'\n' + headers;
+}
+
+QString aheadKey(const AheadEntry &e)
+{
+    return aheadKey(e.mode, e.planned.address, e.planned.headers);
+}
 
 WebRequest::Mode modeFor(HttpTransfer::Purpose purpose)
 {
@@ -58,8 +69,9 @@ struct HttpTransfer::Private {
     // Changes whenever a request starts or is abandoned, so a wait can tell that its request is gone.
     quint64 generation = 0;
 
-    // Planned requests in the order they will be asked for.
+    // Planned requests in the order they will be asked for, and their keys.
     std::deque<AheadEntry> ahead;
+    QSet<QString> aheadKeys;
 
     void start(const QString &address, const QString &headers, WebRequest::Mode mode);
     void adopt(WebRequest *adopted);
@@ -89,6 +101,7 @@ void HttpTransfer::Private::start(const QString &address, const QString &headers
 void HttpTransfer::Private::adopt(WebRequest *adopted)
 {
     request = adopted;
+    request->stopSpilling();
     QObject::connect(request, &WebRequest::stateChanged, q, &HttpTransfer::StateChanged);
     const QList<int> states = request->states();
     const quint64 current = generation;
@@ -102,15 +115,18 @@ void HttpTransfer::Private::adopt(WebRequest *adopted)
 
 WebRequest *HttpTransfer::Private::takeAhead(WebRequest::Mode mode, const QString &address, const QString &headers)
 {
-    const auto found = std::find_if(ahead.begin(), ahead.end(), [&](const AheadEntry &e) {
-        return e.mode == mode && e.planned.address == address && e.planned.headers == headers;
-    });
-    if (found == ahead.end())
+    const QString key = aheadKey(mode, address, headers);
+    if (!aheadKeys.contains(key))
         return nullptr;
+    // Usually the first: the caller asks in the planned order.
+    const auto found = std::find_if(ahead.begin(), ahead.end(), [&](const AheadEntry &e) { return aheadKey(e) == key; });
     // The caller went past the ones before it: they are not going to be asked for.
-    for (auto e = ahead.begin(); e != found; ++e)
+    for (auto e = ahead.begin(); e != found; ++e) {
+        aheadKeys.remove(aheadKey(*e));
         if (e->request)
             e->request->abandon();
+    }
+    aheadKeys.remove(key);
     WebRequest *taken = found->request;
     ahead.erase(ahead.begin(), found + 1);
     fillAhead();
@@ -120,11 +136,10 @@ WebRequest *HttpTransfer::Private::takeAhead(WebRequest::Mode mode, const QStrin
 void HttpTransfer::Private::plan(WebRequest::Mode mode, const HttpTransfer::Planned &planned,
                                  const QString &spillDirectory)
 {
-    const bool known = std::any_of(ahead.begin(), ahead.end(), [&](const AheadEntry &e) {
-        return e.mode == mode && e.planned.address == planned.address && e.planned.headers == planned.headers;
-    });
-    if (!known)
-        ahead.push_back(AheadEntry{mode, planned, spillDirectory});
+    if (aheadKeys.contains(aheadKey(mode, planned.address, planned.headers)))
+        return;
+    ahead.push_back(AheadEntry{mode, planned, spillDirectory});
+    aheadKeys.insert(aheadKey(ahead.back()));
 }
 
 // Starts planned requests in order, up to the limit of requests ahead.
@@ -270,6 +285,7 @@ void HttpTransfer::DropAhead()
         if (e.request)
             e.request->abandon();
     d->ahead.clear();
+    d->aheadKeys.clear();
 }
 
 void HttpTransfer::setConnectionsPerServer(int connections)

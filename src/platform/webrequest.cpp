@@ -56,6 +56,7 @@ WebRequest::WebRequest(Mode mode, const QString &address, const QString &headerB
 void WebRequest::spillInto(const QString &directory)
 {
     m_spill = std::make_unique<QTemporaryFile>(directory + QLatin1String("/.vantrel-XXXXXX"));
+    m_spilling = true;
 }
 
 void WebRequest::begin()
@@ -201,9 +202,9 @@ size_t WebRequest::takeHeaderLine(const QByteArray &line)
 size_t WebRequest::takeBody(const char *data, size_t size)
 {
     CurlMulti::shared().markProgressed(this);
-    if (m_mode == Mode::Stream && m_spill && !spill(data, size))
+    if (m_mode == Mode::Stream && m_spilling && !spill(data, size))
         return 0;
-    if (m_mode == Mode::Stream && !m_spill && !m_dropBody) {
+    if (m_mode == Mode::Stream && !m_spilling && !m_dropBody) {
         if (m_buffered >= StreamBufferBytes) {
             m_paused = true;
             return CURL_WRITEFUNC_PAUSE;
@@ -367,16 +368,34 @@ QByteArray WebRequest::readSpill(qint64 size)
 {
     QByteArray chunk(qsizetype(std::min(size, m_spilled - m_spillRead)), Qt::Uninitialized);
     const ssize_t got = ::pread(m_spill->handle(), chunk.data(), size_t(chunk.size()), m_spillRead);
-    chunk.truncate(qsizetype(std::max<ssize_t>(got, 0)));
+    if (got <= 0) {
+        // What cannot be read back is lost: the body is incomplete.
+        stop();
+        m_outcome.error = QStringLiteral("cannot read %1: %2").arg(m_spill->fileName(), qt_error_string(errno));
+        m_outcome.failed = m_ended = true;
+        m_waiting = false;
+        m_spillRead = m_spilled;
+        m_blocks.clear();
+        m_buffered = 0;
+        return QByteArray();
+    }
+    chunk.truncate(qsizetype(got));
     m_spillRead += chunk.size();
     return chunk;
 }
 
 QByteArray WebRequest::read(qint64 size)
 {
-    if (m_spill)
+    if (m_spillRead < m_spilled)
         return readSpill(size);
     QByteArray chunk;
+    // A whole block goes as it is, without a copy.
+    if (!m_blocks.empty() && m_frontOffset == 0 && size >= m_blocks.front().size()) {
+        chunk = std::move(m_blocks.front());
+        m_blocks.pop_front();
+        size -= chunk.size();
+        m_buffered -= chunk.size();
+    }
     while (size > 0 && !m_blocks.empty()) {
         const QByteArray &front = m_blocks.front();
         const qint64 take = std::min(size, front.size() - m_frontOffset);

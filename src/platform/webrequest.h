@@ -40,6 +40,9 @@ public:
     // A body that nobody reads yet goes into a temporary file in directory instead of waiting in
     // memory (Stream); call before begin().
     void spillInto(const QString &directory);
+    // Someone reads the body now: what arrives from here on waits in memory, after what the
+    // temporary file holds.
+    void stopSpilling() { m_spilling = false; }
     // Sends the request; one that cannot be sent fails at once.
     void begin();
 
@@ -56,12 +59,13 @@ public:
     QByteArray takePage() { return std::exchange(m_page, {}); }
     const QByteArray &page() const { return m_page; }
     // Body bytes waiting to be read (Stream).
-    qint64 available() const { return m_spill ? m_spilled - m_spillRead : m_buffered; }
+    qint64 available() const { return m_spilled - m_spillRead + m_buffered; }
     // Bytes of a page's body held so far.
     qint64 pageBytes() const { return m_page.size(); }
     // Every state reported so far, in order: one who takes the request over hears them again.
     const QList<int> &states() const { return m_states; }
-    // At most size of the waiting bytes (Stream).
+    // At most size of the waiting bytes (Stream), none of them copied when size takes the
+    // blocks as they arrived.
     QByteArray read(qint64 size);
     // The caller gives the request up: a small rest of a probe's body may still be read and dropped,
     // so its connection serves the next request; the request deletes itself then.
@@ -122,6 +126,7 @@ private:
     qint64 m_frontOffset = 0;
     qint64 m_buffered = 0;
     std::unique_ptr<QTemporaryFile> m_spill;
+    bool m_spilling = false;
     qint64 m_spilled = 0;
     qint64 m_spillRead = 0;
     QList<int> m_states;

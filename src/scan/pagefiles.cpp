@@ -56,27 +56,30 @@ std::optional<Candidate> pictureCandidate(const QString &piece, const QString &p
     return Candidate{address, height, width};
 }
 
-// The candidates that are there, for their probes to start ahead of their evaluation.
-QList<Candidate> present(const QList<std::optional<Candidate>> &candidates)
-{
-    QList<Candidate> found;
-    for (const std::optional<Candidate> &c : candidates)
-        if (c)
-            found.append(*c);
-    return found;
-}
+// A page's picture tags: how many there are, and the candidates among them with the tag each
+// comes from. Tags without a candidate take no room: a page may hold a million of them.
+struct PictureTags {
+    int count = 0;
+    QList<Candidate> candidates;
+    QList<int> tags;
+};
 
 // What each picture tag of a page's text holds for the file search, in the order of the tags.
-QList<std::optional<Candidate>> pictureCandidates(const QString &text, const QString &page)
+PictureTags pictureCandidates(const QString &text, const QString &page)
 {
     QList<QStringView> pieces = SplitAtTag(text, L("<img"));
     if (pieces.size() < 2)
         pieces = SplitAtTag(text, L("<image"));
     const QString base = BaseAddress(text);
-    QList<std::optional<Candidate>> candidates;
-    for (qsizetype u = 1; u < pieces.size(); ++u)
-        candidates.append(pictureCandidate(pieces.at(u).toString(), page, base));
-    return candidates;
+    PictureTags found;
+    found.count = int(pieces.size()) - 1;
+    for (int u = 1; u <= found.count; ++u) {
+        if (std::optional<Candidate> c = pictureCandidate(pieces.at(u).toString(), page, base)) {
+            found.candidates.append(*c);
+            found.tags.append(u);
+        }
+    }
+    return found;
 }
 
 // Once the current page's probes are under way, those of the page the search takes next start
@@ -90,7 +93,7 @@ void probeNextPage(Engine &engine)
     if (const std::optional<CachedPage> cached = engine.pages.find(next); !text && cached)
         text = cached->text;
     if (text && !IsFrameset(*text))
-        ProbeAhead(engine, present(pictureCandidates(*text, next)), next);
+        ProbeAhead(engine, pictureCandidates(*text, next).candidates, next);
 }
 
 QString orUnknown(const QString &value)
@@ -165,15 +168,19 @@ void ExtractPageFiles(Engine &engine, const QString &page, bool isFrame)
             evaluateModernPictures(engine, *text, page);
         return;
     }
-    const QList<std::optional<Candidate>> candidates = pictureCandidates(*text, page);
-    ProbeAhead(engine, present(candidates), page);
+    const PictureTags pictures = pictureCandidates(*text, page);
+    ProbeAhead(engine, pictures.candidates, page);
     if (!isFrame)
         probeNextPage(engine);
-    const int n = int(candidates.size());
+    const int n = pictures.count;
+    qsizetype next = 0;
     for (int u = 1; u <= n && scan.IsScanning; ++u) {
         ReportTagExtraction(engine, ScanText::ExtractingFile, L("file"), u, n, page);
-        if (const std::optional<Candidate> &c = candidates.at(u - 1); c && scan.IsScanning)
-            EvaluateFoundFile(engine, c->address, page, c->height, c->width);
+        if (next < pictures.tags.size() && pictures.tags.at(next) == u) {
+            const Candidate &c = pictures.candidates.at(next++);
+            if (scan.IsScanning)
+                EvaluateFoundFile(engine, c.address, page, c.height, c.width);
+        }
     }
 }
 

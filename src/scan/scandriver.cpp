@@ -42,6 +42,10 @@ bool collectsAt(Engine &engine, int level)
     return !levelOnly || level == engine.scan.MaxLevel;
 }
 
+// How many of a level's next pages are planned at a time: enough to keep every connection busy,
+// few enough that a page of a million links plans no million requests.
+constexpr qsizetype PagesPlannedAhead = 64;
+
 QStringList cellsOf(const LevelLinks &links, const QVector<int> &rows, int level)
 {
     QStringList cells;
@@ -87,11 +91,11 @@ bool scanLevel(Engine &engine, int level)
         ExtractLinks(engine, page, false);
         // Only the pages this row's links have just added are not yet searched.
         const QVector<int> added = links.filledSince(level, mark);
-        if (collect)
-            FetchPagesAhead(engine, cellsOf(links, added, level));
         for (qsizetype a = 0; a < added.size(); ++a) {
             if (!scan.IsScanning)
                 return false;
+            if (collect)
+                FetchPagesAhead(engine, cellsOf(links, added.mid(a, PagesPlannedAhead), level));
             scan.NextPage = a + 1 < added.size() ? links.cell(added[a + 1], level) : QString();
             if (collect)
                 ExtractPageFiles(engine, links.cell(added[a], level), false);

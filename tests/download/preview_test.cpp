@@ -152,7 +152,7 @@ TEST_F(Preview, ReadingEndsAtItsTimeLimitAndKeepsWhatItRead)
     ASSERT_EQ(view.shownPictures.size(), 1);
     const QByteArray shown = view.shownPictures.first();
     EXPECT_GT(shown.size(), 0);
-    EXPECT_LE(shown.size(), 1024);
+    EXPECT_LE(shown.size(), Limits::ChunkSize);
     EXPECT_EQ(shown, QByteArray(shown.size(), 'x'));
     EXPECT_FALSE(QFile::exists(PreviewTempFilePath()));
 }

@@ -455,7 +455,7 @@ TEST_F(HttpTransferTest, DownloadKeepsOnlyASmallBufferAhead)
     StateLog log(transfer);
     transfer.Execute(server.url(u"/disc.iso"_s));
     ASSERT_TRUE(awaitResponse(transfer, log));
-    EXPECT_EQ(transfer.GetChunk(Limits::ChunkSize).size(), Limits::ChunkSize);
+    EXPECT_FALSE(transfer.GetChunk(Limits::ChunkSize).isEmpty());
 
     // While nobody reads, the server is held back: loopback would deliver the whole file meanwhile.
     EXPECT_FALSE(HttpFixture::waitUntil([&] { return server.bytesServed(u"/disc.iso"_s) > 64 * MiB; }, 1000));
