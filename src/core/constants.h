@@ -19,7 +19,7 @@ inline constexpr qint64 SlowTransferMinBytes = 1024;
 // A page larger than this is not a page worth scanning.
 inline constexpr qint64 PageCapBytes = qint64(32) * 1024 * 1024;
 // The most of a file body handed to its writer at once: the blocks the network delivers, whole.
-inline constexpr int ChunkSize = 256 * 1024;
+inline constexpr int ChunkSize = 512 * 1024;
 // A probe reads and drops a body this small so the connection can serve the next probe.
 inline constexpr qint64 ProbeDrainMaxBytes = 256 * 1024;
 inline constexpr int MaxRedirects = 10;

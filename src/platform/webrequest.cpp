@@ -15,9 +15,9 @@
 
 namespace {
 // A download's body waits here for read(); beyond it the server is held back.
-constexpr qint64 StreamBufferBytes = 4 * 1024 * 1024;
+constexpr qint64 StreamBufferBytes = 16 * 1024 * 1024;
 // What libcurl hands over per call: large blocks keep the per-byte cost low.
-constexpr long ReceiveBlockBytes = 256 * 1024;
+constexpr long ReceiveBlockBytes = 512 * 1024;
 
 // Servers that answered a HEAD probe badly: their probes ask with GET from then on.
 QSet<QString> &getOnlyServers()
@@ -195,6 +195,13 @@ size_t WebRequest::takeHeaderLine(const QByteArray &line)
         m_outcome.error = QStringLiteral("redirect refused: ") + target.toString();
         return 0;
     }
+    // libcurl may read a great deal more within the call that brought the headers: a page announced
+    // too large is given up here, before its body.
+    const std::optional<qint64> announced = ContentLengthValue(head.value("Content-Length"));
+    if ((m_mode == Mode::Page || m_mode == Mode::Whole) && announced && *announced > Limits::PageCapBytes) {
+        m_outcome.error = QStringLiteral("larger than a page may be");
+        return 0;
+    }
     m_headersIn = true;
     return line.size();
 }
@@ -272,10 +279,6 @@ bool WebRequest::finalHeaders()
     m_outcome.headerText = head.text();
     m_contentType = head.value("Content-Type");
     const std::optional<qint64> announced = ContentLengthValue(head.value("Content-Length"));
-    if ((m_mode == Mode::Page || m_mode == Mode::Whole) && announced && *announced > Limits::PageCapBytes) {
-        fail(QStringLiteral("larger than a page may be"));
-        return false;
-    }
     switch (m_mode) {
     case Mode::Page:
         if (m_outcome.status >= 400) {
