@@ -16,6 +16,7 @@
 #include "engine/foundsizes.h"
 #include "engine/stopreset.h"
 #include "lists/foundlistops.h"
+#include "platform/httprequest.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void downloadAhead(Engine &engine)
         const FoundFile &file = engine.found.record(i);
         const QString dir = RowDirectory(engine.OutputDir, SiteDir(file.Address, engine.scan.WizardActive));
         if (!(keepsExisting(engine) && FileExists(dir + u'/' + SaveName(file.Address))))
-            planned.append({file.Address, DownloadHeaders(file.PageAddress)});
+            planned.append({file.Address, FileRequestHeaders(file.PageAddress)});
     }
     engine.inetDL.PlanAhead(planned, engine.OutputDir);
 }

@@ -17,6 +17,7 @@
 #include "engine/foundsizes.h"
 #include "engine/logfile.h"
 #include "engine/urlhelpers.h"
+#include "platform/httprequest.h"
 
 namespace {
 // One running transfer and what it counts.
@@ -224,11 +225,6 @@ TransferResult saveBody(const Transfer &t, const QString &address, const QString
 }
 } // namespace
 
-QString DownloadHeaders(const QString &pageAddress)
-{
-    return QLatin1String("Accept: */*\r\nReferer: ") + pageAddress + QLatin1String("\r\n\r\n");
-}
-
 QString PreviewTempFilePath()
 {
     return WritableApplicationDirectory() + u'/' + QLatin1String(PreviewTargetName);
@@ -241,7 +237,7 @@ TransferResult TransferFile(Engine &engine, const QString &address, const QStrin
     engine.view().setText(Control::lblScanState, statusText(address));
     const CompletionHandler completion(engine);
     engine.flags.TransferPending = true;
-    engine.inetDL.Execute(address, QStringLiteral("GET"), DownloadHeaders(pageAddress));
+    engine.inetDL.Execute(address, QStringLiteral("GET"), FileRequestHeaders(pageAddress));
     switch (awaitAnswer(engine)) {
     case Answer::Stopped:
         return ended(engine, TransferResult::Outcome::Stopped);

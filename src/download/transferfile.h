@@ -8,8 +8,6 @@ class Engine;
 // The name under which a preview is fetched into the program's directory.
 inline constexpr char PreviewTargetName[] = "tempfile";
 
-// The header block of the request for a file found on pageAddress.
-QString DownloadHeaders(const QString &pageAddress);
 // The program's own file that holds a preview while it is shown.
 QString PreviewTempFilePath();
 

@@ -32,6 +32,11 @@ QString UserAgentText()
         .arg(Product::VersionRevision);
 }
 
+QString FileRequestHeaders(const QString &page)
+{
+    return QLatin1String("Accept: */*\r\nReferer: ") + page + QLatin1String("\r\n\r\n");
+}
+
 QList<QByteArray> RequestHeaderLines(const QString &headerBlock)
 {
     QList<QByteArray> lines;

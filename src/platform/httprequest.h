@@ -17,6 +17,8 @@ QUrl WebUrl(const QUrl &url);
 // from https to plain http.
 bool MayRedirect(const QUrl &from, const QUrl &to);
 
+// The header block of a request for a file found on page: any type, page as the referrer.
+QString FileRequestHeaders(const QString &page);
 // The header lines of headerBlock ("Name: value\r\n" lines) as "Name: value"; lines without a name
 // are left out.
 QList<QByteArray> RequestHeaderLines(const QString &headerBlock);

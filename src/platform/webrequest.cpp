@@ -269,16 +269,15 @@ bool WebRequest::finalHeaders()
     // A HEAD answer serves when it states a size: the status and length the GET would bring. Without
     // one, with a length of 0 (what some servers say to every HEAD), or when the server does not
     // know HEAD, the GET's own answer is the one that counts.
-    const std::optional<qint64> headLength = ContentLengthValue(head.value("Content-Length"));
+    const std::optional<qint64> announced = ContentLengthValue(head.value("Content-Length"));
     const bool headUnknown = head.status() == 405 || head.status() == 501;
-    if (m_head && (!headLength || *headLength == 0 || headUnknown)) {
+    if (m_head && (!announced || *announced == 0 || headUnknown)) {
         askWithGet(headUnknown);
         return false;
     }
     m_outcome.status = head.status();
     m_outcome.headerText = head.text();
     m_contentType = head.value("Content-Type");
-    const std::optional<qint64> announced = ContentLengthValue(head.value("Content-Length"));
     switch (m_mode) {
     case Mode::Page:
         if (m_outcome.status >= 400) {

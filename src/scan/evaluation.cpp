@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/foundsizes.h"
 #include "engine/urlhelpers.h"
+#include "platform/httprequest.h"
 #include "scan/filters.h"
 #include "scan/headerprobe.h"
 #include "scan/profiles.h"
@@ -129,7 +130,7 @@ void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QStrin
             continue;
         const FoundFile file{ResolveParentDirs(c.address), page, QString(), c.height, c.width};
         if (accepted(engine, file, false))
-            planned.append({file.Address, ProbeHeaders(page)});
+            planned.append({file.Address, FileRequestHeaders(page)});
     }
     engine.inetHeader.PlanAhead(planned);
 }

@@ -4,11 +4,7 @@
 #include "core/eventwait.h"
 #include "engine/engine.h"
 #include "platform/bodyend.h"
-
-QString ProbeHeaders(const QString &page)
-{
-    return QLatin1String("Accept: */*\r\nReferer: ") + page + QLatin1String("\r\n\r\n");
-}
+#include "platform/httprequest.h"
 
 void RequestHeader(Engine &engine, const QString &address, const QString &page)
 {
@@ -23,7 +19,7 @@ void RequestHeader(Engine &engine, const QString &address, const QString &page)
             HeaderStateChanged(engine, state);
         });
     scan.HeaderPending = true;
-    inet.Execute(address, QStringLiteral("GET"), ProbeHeaders(page));
+    inet.Execute(address, QStringLiteral("GET"), FileRequestHeaders(page));
     scan.StartTick = TickCount();
     WaitFor([&] { return ((!scan.HeaderPending || failed) && !inet.StillExecuting()) || !scan.IsScanning; },
             Limits::ResponseWaitMs);

@@ -8,8 +8,6 @@ class Engine;
 // in. HeaderText is "1" before the probe and stays so when no answer comes within
 // Limits::ResponseWaitMs, when the request fails for good or when the scan is stopped meanwhile.
 
-// The header block of the probe of a file found on page.
-QString ProbeHeaders(const QString &page);
 // Starts the request and waits for its answer, yielding to the event loop.
 void RequestHeader(Engine &engine, const QString &address, const QString &page);
 // The StateChanged handler of inetHeader: keeps the Content-Length value of a completed answer, or
