@@ -1,5 +1,6 @@
 #include "platform/webrequest.h"
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QSet>
 #include <QUrl>
@@ -62,7 +63,7 @@ void WebRequest::spillInto(const QString &directory)
 void WebRequest::begin()
 {
     if (m_spill && !m_spill->open()) {
-        fail(QStringLiteral("cannot write %1: %2").arg(m_spill->fileTemplate(), m_spill->errorString()));
+        fail(spillError("write", errno));
         return;
     }
     if (RequestUrl(m_address).isEmpty()) {
@@ -349,6 +350,14 @@ void WebRequest::fail(const QString &why)
         report(TransferState::Error);
 }
 
+// The user knows the download directory, not the hidden file the body waits in.
+QString WebRequest::spillError(const char *verb, int code) const
+{
+    return QStringLiteral("cannot %1 in %2: %3")
+        .arg(QLatin1String(verb), QFileInfo(m_spill->fileTemplate()).absolutePath(),
+             QString::fromLocal8Bit(std::strerror(code)));
+}
+
 void WebRequest::report(int state)
 {
     m_states.append(state);
@@ -359,7 +368,7 @@ bool WebRequest::spill(const char *data, size_t size)
 {
     const ssize_t written = ::pwrite(m_spill->handle(), data, size, m_spilled);
     if (written != ssize_t(size)) {
-        m_outcome.error = QStringLiteral("cannot write %1: %2").arg(m_spill->fileName(), qt_error_string(errno));
+        m_outcome.error = spillError("write", errno);
         return false;
     }
     m_spilled += written;
@@ -373,7 +382,7 @@ QByteArray WebRequest::readSpill(qint64 size)
     if (got <= 0) {
         // What cannot be read back is lost: the body is incomplete.
         stop();
-        m_outcome.error = QStringLiteral("cannot read %1: %2").arg(m_spill->fileName(), qt_error_string(errno));
+        m_outcome.error = spillError("read", errno);
         m_outcome.failed = m_ended = true;
         m_waiting = false;
         m_spillRead = m_spilled;

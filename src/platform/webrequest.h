@@ -97,6 +97,7 @@ private:
     void report(int state);
     bool spill(const char *data, size_t size);
     QByteArray readSpill(qint64 size);
+    QString spillError(const char *verb, int code) const;
     void stop();
     void checkIdle();
     void checkSpeed();
