@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that every #include "folder/file.h" in src/ and app/ points down the layering:
-#   app → ui, browser, tools → scan, download, lists → engine → platform → core
-# scan and download may use lists, never each other; lists uses neither. Prints each include that
+#   app → ui → browser, tools → widgets → scan, download, lists → engine → platform → core
+# scan and download may use lists, never each other; lists uses neither; browser and tools never use
+# each other. Prints each include that
 # breaks a rule and exits 1 when there is one.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,7 +15,10 @@ allowed() {
     lists) echo "lists engine platform core" ;;
     scan) echo "scan lists engine platform core" ;;
     download) echo "download lists engine platform core" ;;
-    ui | browser | tools) echo "ui browser tools scan download lists engine platform core" ;;
+    widgets) echo "widgets scan download lists engine platform core" ;;
+    browser) echo "browser widgets scan download lists engine platform core" ;;
+    tools) echo "tools widgets scan download lists engine platform core" ;;
+    ui) echo "ui browser tools widgets scan download lists engine platform core" ;;
     *) echo "" ;;
   esac
 }

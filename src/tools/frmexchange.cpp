@@ -23,8 +23,8 @@
 #include "tools/exchangerequests.h"
 #include "tools/exchangetransfer.h"
 #include "tools/toolform.h"
-#include "ui/languagetexts.h"
-#include "ui/viewstyle.h"
+#include "widgets/languagetexts.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 namespace Text {

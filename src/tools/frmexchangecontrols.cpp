@@ -10,8 +10,8 @@
 #include <QTabWidget>
 
 #include "tools/toolform.h"
-#include "ui/accessiblenames.h"
-#include "ui/objecttext.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/objecttext.h"
 
 namespace {
 constexpr int WindowWidth = 470;

@@ -9,10 +9,10 @@
 #include "engine/engine.h"
 #include "tools/toolform.h"
 #include "tools/updatedownload.h"
-#include "ui/languagetexts.h"
-#include "ui/objecttext.h"
-#include "ui/progressbar.h"
-#include "ui/viewstyle.h"
+#include "widgets/languagetexts.h"
+#include "widgets/objecttext.h"
+#include "widgets/progressbar.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 namespace Text {

@@ -19,14 +19,14 @@
 #include "tools/picturefit.h"
 #include "tools/picturefolder.h"
 #include "tools/toolform.h"
-#include "ui/folderchoice.h"
-#include "ui/languagetexts.h"
-#include "ui/linklabel.h"
-#include "ui/mainlayout.h"
-#include "ui/modalwindow.h"
-#include "ui/namedwidget.h"
-#include "ui/objecttext.h"
-#include "ui/viewstyle.h"
+#include "widgets/folderchoice.h"
+#include "widgets/languagetexts.h"
+#include "widgets/linklabel.h"
+#include "widgets/twips.h"
+#include "widgets/modalwindow.h"
+#include "widgets/namedwidget.h"
+#include "widgets/objecttext.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 constexpr int RefreshText = 73;

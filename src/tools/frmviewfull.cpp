@@ -11,9 +11,9 @@
 #include "tools/frmview.h"
 #include "tools/picturefit.h"
 #include "tools/picturefolder.h"
-#include "ui/languagetexts.h"
-#include "ui/namedwidget.h"
-#include "ui/viewstyle.h"
+#include "widgets/languagetexts.h"
+#include "widgets/namedwidget.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 constexpr int PreviousText = 78;

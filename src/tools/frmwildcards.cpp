@@ -15,11 +15,11 @@
 #include "engine/engine.h"
 #include "tools/toolform.h"
 #include "tools/wildcards.h"
-#include "ui/languagetexts.h"
-#include "ui/modalwindow.h"
-#include "ui/namedwidget.h"
-#include "ui/objecttext.h"
-#include "ui/viewstyle.h"
+#include "widgets/languagetexts.h"
+#include "widgets/modalwindow.h"
+#include "widgets/namedwidget.h"
+#include "widgets/objecttext.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 constexpr int CaptionText = 236;

@@ -11,8 +11,8 @@
 #include "core/appdir.h"
 #include "core/constants.h"
 #include "core/langtext.h"
-#include "ui/languagetexts.h"
-#include "ui/viewstyle.h"
+#include "widgets/languagetexts.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 // The labels of the box, top to bottom, with their language texts.

@@ -11,10 +11,10 @@
 
 #include "core/langtext.h"
 #include "core/textrules.h"
-#include "ui/languagetexts.h"
-#include "ui/namedwidget.h"
-#include "ui/objecttext.h"
-#include "ui/viewstyle.h"
+#include "widgets/languagetexts.h"
+#include "widgets/namedwidget.h"
+#include "widgets/objecttext.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 constexpr int CaptionText = 210;

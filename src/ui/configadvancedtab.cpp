@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "ui/configcontrols.h"
-#include "ui/linklabel.h"
-#include "ui/namedwidget.h"
-#include "ui/objecttext.h"
+#include "widgets/linklabel.h"
+#include "widgets/namedwidget.h"
+#include "widgets/objecttext.h"
 
 namespace {
 // The filter limits: scroll bar name, label index, lowest value, small step.

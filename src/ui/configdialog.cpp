@@ -13,12 +13,12 @@
 #include <QVBoxLayout>
 
 #include "core/langtext.h"
-#include "ui/languagetexts.h"
+#include "widgets/languagetexts.h"
 #include "ui/mainwindow.h"
-#include "ui/modalwindow.h"
-#include "ui/namedwidget.h"
-#include "ui/objecttext.h"
-#include "ui/viewstyle.h"
+#include "widgets/modalwindow.h"
+#include "widgets/namedwidget.h"
+#include "widgets/objecttext.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 constexpr int ConnectionsText = 263;

@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 
 #include "core/settingkeys.h"
-#include "ui/accessiblenames.h"
+#include "widgets/accessiblenames.h"
 #include "ui/configcontrols.h"
-#include "ui/namedwidget.h"
-#include "ui/objecttext.h"
+#include "widgets/namedwidget.h"
+#include "widgets/objecttext.h"
 
 namespace {
 void targetFrame(ConfigControls &c, QWidget *page)

@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "ui/addformatdialog.h"
 #include "ui/configdialog.h"
-#include "ui/modalwindow.h"
+#include "widgets/modalwindow.h"
 
 namespace {
 constexpr int RemoveFormatText = 207;

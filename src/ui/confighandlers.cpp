@@ -14,11 +14,11 @@
 #include "core/langtext.h"
 #include "core/messages.h"
 #include "ui/configdialog.h"
-#include "ui/folderchoice.h"
-#include "ui/linklabel.h"
+#include "widgets/folderchoice.h"
+#include "widgets/linklabel.h"
 #include "ui/mainwindow.h"
 #include "ui/maincontrols.h"
-#include "ui/viewstyle.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 constexpr int DirectoryTitleText = 105;

@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "ui/configcontrols.h"
-#include "ui/namedwidget.h"
-#include "ui/objecttext.h"
+#include "widgets/namedwidget.h"
+#include "widgets/objecttext.h"
 
 QWidget *NewConfigPage(ConfigControls &c)
 {

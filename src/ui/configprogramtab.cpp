@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "ui/configcontrols.h"
-#include "ui/namedwidget.h"
-#include "ui/objecttext.h"
+#include "widgets/namedwidget.h"
+#include "widgets/objecttext.h"
 
 namespace {
 void miscFrame(ConfigControls &c, QWidget *page)

@@ -13,10 +13,10 @@
 #include "core/settingkeys.h"
 #include "engine/engine.h"
 #include "ui/configdialog.h"
-#include "ui/folderchoice.h"
+#include "widgets/folderchoice.h"
 #include "ui/mainbackground.h"
 #include "ui/mainwindow.h"
-#include "ui/viewstyle.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 

@@ -16,12 +16,12 @@
 #include "engine/stopreset.h"
 #include "lists/foundlistops.h"
 #include "scan/scandriver.h"
-#include "ui/folderchoice.h"
-#include "ui/languagetexts.h"
-#include "ui/linklabel.h"
-#include "ui/modalwindow.h"
-#include "ui/progressbar.h"
-#include "ui/viewstyle.h"
+#include "widgets/folderchoice.h"
+#include "widgets/languagetexts.h"
+#include "widgets/linklabel.h"
+#include "widgets/modalwindow.h"
+#include "widgets/progressbar.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 constexpr int BrowseText = 182;

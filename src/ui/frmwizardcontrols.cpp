@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/accessiblenames.h"
-#include "ui/linklabel.h"
-#include "ui/namedwidget.h"
-#include "ui/objecttext.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/linklabel.h"
+#include "widgets/namedwidget.h"
+#include "widgets/objecttext.h"
 
 namespace {
 constexpr int FormWidth = 500;

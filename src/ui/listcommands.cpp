@@ -12,10 +12,10 @@
 #include "lists/downloadlistfile.h"
 #include "lists/importfavwindow.h"
 #include "platform/filedialog.h"
-#include "ui/languagetexts.h"
+#include "widgets/languagetexts.h"
 #include "ui/mainwindow.h"
-#include "ui/modalwindow.h"
-#include "ui/viewstyle.h"
+#include "widgets/modalwindow.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 constexpr int LoadListText = 162;

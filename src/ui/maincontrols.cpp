@@ -13,11 +13,11 @@
 #include <QTimer>
 
 #include "core/appdir.h"
-#include "ui/accessiblenames.h"
-#include "ui/fittinglabel.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/fittinglabel.h"
 #include "ui/foundlistview.h"
-#include "ui/objecttext.h"
-#include "ui/viewstyle.h"
+#include "widgets/objecttext.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 // The screen-reader names of the two inputs that have no label of their own.

@@ -27,7 +27,7 @@
 #include "ui/configdialog.h"
 #include "ui/aboutbox.h"
 #include "ui/foundlistview.h"
-#include "ui/languagetexts.h"
+#include "widgets/languagetexts.h"
 #include "ui/listcommands.h"
 #include "ui/mainlayout.h"
 #include "ui/mainwindow.h"

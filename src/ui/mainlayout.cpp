@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QWidget>
-#include <cmath>
 
 #include "core/settingkeys.h"
 #include "ui/mainwindow.h"
@@ -87,16 +86,6 @@ void applyRow(QWidget *control, Field field, int value)
     control->setGeometry(r);
 }
 } // namespace
-
-int TwipsToPixels(int twips)
-{
-    return int(std::lround(twips / double(TwipsPerPixel)));
-}
-
-int PixelsToTwips(int pixels)
-{
-    return pixels * TwipsPerPixel;
-}
 
 int ClientWidthTwips()
 {

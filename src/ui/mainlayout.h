@@ -1,12 +1,9 @@
 #pragma once
 
+#include "widgets/twips.h"
+
 class QWidget;
 class MainWindow;
-
-// The main window's geometry, designed in twips as the window always was: 15 twips to a pixel.
-constexpr int TwipsPerPixel = 15;
-int TwipsToPixels(int twips);
-int PixelsToTwips(int pixels);
 
 // The client area's size and every control's place in the designed layout (the advanced
 // arrangement with chkClearList hidden), which a Mode other than "Easy" or "Advanced" keeps.

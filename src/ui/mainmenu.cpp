@@ -5,7 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "ui/objecttext.h"
+#include "widgets/objecttext.h"
 
 namespace {
 QMenu *addMenu(QMenuBar *bar, const char *name, const QString &caption)

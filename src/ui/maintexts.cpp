@@ -5,7 +5,7 @@
 #include "core/settingkeys.h"
 #include "engine/engine.h"
 #include "ui/mainwindow.h"
-#include "ui/objecttext.h"
+#include "widgets/objecttext.h"
 
 namespace {
 struct Caption {

@@ -13,12 +13,12 @@
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "ui/foundlistview.h"
-#include "ui/languagetexts.h"
+#include "widgets/languagetexts.h"
 #include "ui/mainbackground.h"
 #include "ui/mainlayout.h"
 #include "ui/maintexts.h"
-#include "ui/progressbar.h"
-#include "ui/quitcommand.h"
+#include "widgets/progressbar.h"
+#include "widgets/quitcommand.h"
 
 namespace {
 // The layout is drawn in pixels, so the window keeps one text size whatever the desktop's font.

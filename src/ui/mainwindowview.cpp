@@ -16,10 +16,10 @@
 #include "ui/configdialog.h"
 #include "ui/mainlayout.h"
 #include "ui/mainwindow.h"
-#include "ui/objecttext.h"
-#include "ui/progressbar.h"
-#include "ui/quitcommand.h"
-#include "ui/viewstyle.h"
+#include "widgets/objecttext.h"
+#include "widgets/progressbar.h"
+#include "widgets/quitcommand.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 struct ControlName {

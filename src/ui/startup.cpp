@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <optional>
 
-#include "browser/browserintegration.h"
+#include "ui/browserintegration.h"
 #include "browser/ieregistration.h"
 #include "core/appdir.h"
 #include "core/constants.h"
@@ -20,12 +20,12 @@
 #include "download/downloaddriver.h"
 #include "engine/stopreset.h"
 #include "ui/frmwizard.h"
-#include "ui/languagetexts.h"
+#include "widgets/languagetexts.h"
 #include "ui/mainbackground.h"
 #include "ui/mainlayout.h"
 #include "ui/mainwindow.h"
-#include "ui/quitcommand.h"
-#include "ui/viewstyle.h"
+#include "widgets/quitcommand.h"
+#include "widgets/viewstyle.h"
 
 namespace {
 // The windows in the order the quit command closes them; the main window last.

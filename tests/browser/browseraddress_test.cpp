@@ -5,7 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "browser/browserintegration.h"
+#include "ui/browserintegration.h"
 #include "core/constants.h"
 #include "core/settingkeys.h"
 #include "engine/engine.h"

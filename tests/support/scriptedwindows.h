@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "ui/modalwindow.h"
+#include "widgets/modalwindow.h"
 
 // Modal windows for window tests: records the name of every window shown modally and lets the
 // next queued script act on it; without a script the window is closed as by its cancel button.

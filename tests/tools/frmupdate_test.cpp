@@ -13,7 +13,7 @@
 #include "tools/frmupdate.h"
 #include "tools/updatecheck.h"
 #include "tools/updatedownload.h"
-#include "ui/progressbar.h"
+#include "widgets/progressbar.h"
 
 namespace {
 // The update window over an engine with a recording front end; the product site on the test

@@ -9,7 +9,7 @@
 #include "core/settingkeys.h"
 #include "programfixture.h"
 #include "support/accessibleaudit.h"
-#include "ui/accessiblenames.h"
+#include "widgets/accessiblenames.h"
 #include "ui/mainwindow.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "support/qtprinters.h"
 #include "ui/frmwizard.h"
 #include "ui/mainwindow.h"
-#include "ui/progressbar.h"
+#include "widgets/progressbar.h"
 
 namespace {
 QString s(const char *text)

@@ -10,11 +10,11 @@
 #include "core/settingkeys.h"
 #include "engine/engine.h"
 #include "programfixture.h"
-#include "ui/languagetexts.h"
+#include "widgets/languagetexts.h"
 #include "ui/mainwindow.h"
-#include "ui/objecttext.h"
+#include "widgets/objecttext.h"
 #include "core/textrules.h"
-#include "ui/fittinglabel.h"
+#include "widgets/fittinglabel.h"
 #include "download/preview.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "programfixture.h"
 #include "support/httpfixture.h"
 #include "ui/mainwindow.h"
-#include "ui/progressbar.h"
+#include "widgets/progressbar.h"
 
 namespace {
 using MainView = ProgramFixture;

@@ -3,7 +3,7 @@
 
 #include "programfixture.h"
 #include "ui/mainwindow.h"
-#include "ui/progressbar.h"
+#include "widgets/progressbar.h"
 
 namespace {
 TEST(ProgressBar, AValueOutsideTheRangeChangesNothing)

@@ -11,7 +11,7 @@
 #include "programfixture.h"
 #include "ui/mainbackground.h"
 #include "ui/mainwindow.h"
-#include "ui/progressbar.h"
+#include "widgets/progressbar.h"
 
 namespace {
 using Startup = ProgramFixture;

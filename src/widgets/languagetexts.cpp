@@ -1,4 +1,4 @@
-#include "ui/languagetexts.h"
+#include "widgets/languagetexts.h"
 
 #include <QList>
 #include <QObject>
@@ -8,8 +8,8 @@
 #include "core/langtext.h"
 #include "core/messages.h"
 #include "core/settingkeys.h"
-#include "ui/accessiblenames.h"
-#include "ui/quitcommand.h"
+#include "widgets/accessiblenames.h"
+#include "widgets/quitcommand.h"
 
 namespace {
 struct Registration {

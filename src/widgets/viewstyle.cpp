@@ -1,4 +1,4 @@
-#include "ui/viewstyle.h"
+#include "widgets/viewstyle.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "core/settingkeys.h"
-#include "ui/mainlayout.h"
+#include "widgets/twips.h"
 
 namespace {
 // The controls that take the look, by window and control name.

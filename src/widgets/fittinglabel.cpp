@@ -1,4 +1,4 @@
-#include "ui/fittinglabel.h"
+#include "widgets/fittinglabel.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "ui/linklabel.h"
+#include "widgets/linklabel.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "ui/modalwindow.h"
+#include "widgets/modalwindow.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/quitcommand.h"
+#include "widgets/quitcommand.h"
 
 namespace {
 std::function<void()> &installed()

@@ -1,4 +1,4 @@
-#include "browser/browserintegration.h"
+#include "ui/browserintegration.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ui/folderchoice.h"
+#include "widgets/folderchoice.h"
 
 #include <QLineEdit>
 #include <QWidget>

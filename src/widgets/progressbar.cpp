@@ -1,4 +1,4 @@
-#include "ui/progressbar.h"
+#include "widgets/progressbar.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,4 +1,4 @@
-#include "ui/objecttext.h"
+#include "widgets/objecttext.h"
 
 #include <QAbstractButton>
 #include <QAction>

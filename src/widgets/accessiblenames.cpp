@@ -1,4 +1,4 @@
-#include "ui/accessiblenames.h"
+#include "widgets/accessiblenames.h"
 
 #include <QLabel>
 #include <QPointer>
