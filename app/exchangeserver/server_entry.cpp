@@ -6,11 +6,6 @@
 
 namespace exchange {
 namespace {
-bool isControl(unsigned char c)
-{
-    return c < 0x20 || c == 0x7f;
-}
-
 // The code points of a valid UTF-8 text.
 std::size_t characterCount(const std::string &text)
 {
@@ -35,14 +30,6 @@ bool isWebAddress(const std::string &address)
     else
         return false;
     return hostStart < address.size() && address[hostStart] != '/';
-}
-
-bool isCleanField(const std::string &text, bool blanksAllowed)
-{
-    return IsValidUtf8(text) && std::none_of(text.begin(), text.end(), [&](char ch) {
-               const auto c = static_cast<unsigned char>(ch);
-               return isControl(c) || c == '*' || (!blanksAllowed && c == ' ');
-           });
 }
 
 // The length of the UTF-8 sequence a lead byte opens; 0 for a byte that cannot lead one.
@@ -79,6 +66,123 @@ bool validSequence(const std::string &text, std::size_t i, int n)
     if (lead == 0xf4 && second >= 0x90)
         return false;
     return true;
+}
+
+// The code point at text[i] and its length in bytes; length 0 where no valid sequence starts.
+int decodeAt(const std::string &text, std::size_t i, char32_t &point)
+{
+    const int n = sequenceLength(static_cast<unsigned char>(text[i]));
+    if (n == 0 || !validSequence(text, i, n))
+        return 0;
+    static constexpr unsigned char leadBits[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    point = static_cast<unsigned char>(text[i]) & leadBits[n];
+    for (int k = 1; k < n; ++k)
+        point = (point << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3f);
+    return n;
+}
+
+// Control characters, C1 controls too, and the marks that reorder the text shown around them: a
+// terminal or a label would act on them instead of showing them.
+bool isUnsafe(char32_t c)
+{
+    return c < 0x20 || c == 0x7f || (c >= 0x80 && c <= 0x9f) || (c >= 0x202a && c <= 0x202e) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+bool isCleanField(const std::string &text, bool blanksAllowed)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int n = decodeAt(text, i, c);
+        if (n == 0 || isUnsafe(c) || c == '*' || (!blanksAllowed && c == ' '))
+            return false;
+        i += std::size_t(n);
+    }
+    return true;
+}
+
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xc0 | (c >> 6));
+        out += char(0x80 | (c & 0x3f));
+    } else if (c < 0x10000) {
+        out += char(0xe0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    } else {
+        out += char(0xf0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3f));
+        out += char(0x80 | ((c >> 6) & 0x3f));
+        out += char(0x80 | (c & 0x3f));
+    }
+}
+
+// The character an entity at text[i] ("&amp;", "&#60;", "&#x3c;") stands for, and its length; 0
+// when none starts there.
+std::size_t decodeEntity(const std::string &text, std::size_t i, std::string &out)
+{
+    const std::size_t semicolon = text.find(';', i);
+    if (semicolon == std::string::npos || semicolon - i > 10)
+        return 0;
+    const std::string name = text.substr(i + 1, semicolon - i - 1);
+    static const std::pair<const char *, char32_t> named[] = {{"amp", '&'},  {"lt", '<'},    {"gt", '>'},
+                                                              {"quot", '"'}, {"apos", '\''}, {"nbsp", ' '}};
+    for (const auto &[entity, c] : named)
+        if (name == entity) {
+            out += char(c);
+            return semicolon - i + 1;
+        }
+    const bool hex = name.size() > 2 && (name[1] == 'x' || name[1] == 'X');
+    const std::string digits = name.size() > 1 && name[0] == '#' ? name.substr(hex ? 2 : 1) : std::string();
+    const char *allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    if (digits.empty() || digits.size() > 7 || digits.find_first_not_of(allowed) != std::string::npos)
+        return 0;
+    const unsigned long c = std::stoul(digits, nullptr, hex ? 16 : 10);
+    if (c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff))
+        return 0;
+    appendUtf8(out, char32_t(c));
+    return semicolon - i + 1;
+}
+
+// Tags that break a line in a browser; each becomes one separator of the notice's plain text.
+bool breaksLine(const std::string &tag)
+{
+    std::string name;
+    for (char c : tag.substr(tag.rfind('/', 0) == 0 ? 1 : 0)) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            break;
+        name += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name == "br" || name == "p" || name == "div" || name == "li" || name == "tr";
+}
+
+// A notice's HTML as plain text: tags dropped, line-breaking tags as " | ", entities decoded.
+std::string plainText(const std::string &html)
+{
+    std::string out;
+    bool breakPending = false;
+    const auto add = [&](const std::string &text) {
+        if (breakPending && !out.empty())
+            out += " | ";
+        breakPending = false;
+        out += text;
+    };
+    for (std::size_t i = 0; i < html.size();) {
+        const std::size_t tagEnd = html[i] == '<' ? html.find('>', i) : std::string::npos;
+        if (tagEnd != std::string::npos) {
+            breakPending = breakPending || breaksLine(html.substr(i + 1, tagEnd - i - 1));
+            i = tagEnd + 1;
+            continue;
+        }
+        std::string decoded;
+        const std::size_t entity = html[i] == '&' ? decodeEntity(html, i, decoded) : 0;
+        add(entity ? decoded : std::string(1, html[i]));
+        i += entity ? entity : 1;
+    }
+    return out;
 }
 } // namespace
 
@@ -127,22 +231,35 @@ std::string SitesListText(const std::vector<Site> &sites)
     return text;
 }
 
+std::string TerminalText(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        const int n = decodeAt(text, i, c);
+        if (n > 0 && !isUnsafe(c)) {
+            out.append(text, i, std::size_t(n));
+            i += std::size_t(n);
+            continue;
+        }
+        for (int k = 0; k < std::max(n, 1); ++k) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(text[i++]));
+            out += escaped;
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> NoticeLogText(const std::string &notice)
 {
     if (notice.empty() || notice.size() > MaxNoticeBytes || !IsValidUtf8(notice))
         return std::nullopt;
-    std::string line;
-    for (char ch : notice) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (!isControl(c) && c != '\\') {
-            line += ch;
-            continue;
-        }
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-        line += escaped;
-    }
-    return line;
+    const std::string text = plainText(notice);
+    if (text.empty())
+        return std::nullopt;
+    return TerminalText(text);
 }
 
 } // namespace exchange

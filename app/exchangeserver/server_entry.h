@@ -23,17 +23,22 @@ struct Site {
 bool IsCategory(const std::string &text);
 
 // A submission's parameter, already percent-decoded: "address*description***". The address must be
-// an http:// or https:// address; neither text may hold control characters, blanks in the address,
-// or "*", and both must be valid UTF-8 within their bounds. No value for anything else.
+// an http:// or https:// address; neither text may hold what TerminalText escapes, blanks in the
+// address, or "*", and both must be valid UTF-8 within their bounds. No value for anything else.
 std::optional<Site> ParseSubmission(const std::string &parameter);
 
 // The list file of a category: one "address*description" line each, every line ended by "\n".
 std::string SitesListText(const std::vector<Site> &sites);
 
-// A notice as one line of the operator's log: valid UTF-8 within its bound, control characters
-// written as "\xNN", so a notice can neither split the log nor reach the operator's terminal as a
-// command. No value for a notice that is empty, too long or not UTF-8.
+// A notice as one line of the operator's log: valid UTF-8 within its bound, kept as plain text (tags
+// dropped, line-breaking tags as " | ", entities decoded) and made safe for a terminal with
+// TerminalText. No value for a notice that is empty, too long or not UTF-8.
 std::optional<std::string> NoticeLogText(const std::string &notice);
+
+// A text as the operator's terminal may show it: control characters (C0, DEL and C1), the
+// bidirectional overrides and isolates (U+202A to U+202E, U+2066 to U+2069) and bytes that are not
+// UTF-8 are written as %XX of each byte; a line break becomes "%0A", so nothing can add a line.
+std::string TerminalText(const std::string &text);
 
 bool IsValidUtf8(const std::string &text);
 

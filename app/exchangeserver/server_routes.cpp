@@ -2,19 +2,18 @@
 
 #include <httplib.h>
 
-#include <chrono>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <mutex>
+#include <iostream>
+#include <memory>
 
+#include "server_address.h"
+#include "server_noticelog.h"
+#include "server_ratelimit.h"
 #include "server_store.h"
 
 namespace exchange {
 namespace {
 constexpr char PlainText[] = "text/plain; charset=utf-8";
-// The operator's log stops growing here; notices are refused until the operator empties it.
-constexpr std::uintmax_t MaxNoticeLogBytes = 16 * 1024 * 1024;
+constexpr int BusyRetrySeconds = 10;
 
 void answer(httplib::Response &res, int status, const char *text)
 {
@@ -22,74 +21,98 @@ void answer(httplib::Response &res, int status, const char *text)
     res.set_content(text, PlainText);
 }
 
-std::string utcNow()
+void answerLater(httplib::Response &res, int status, int seconds, const char *text)
 {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return text;
+    res.set_header("Retry-After", std::to_string(seconds));
+    answer(res, status, text);
 }
 
-void listSites(SiteStore &store, const httplib::Request &req, httplib::Response &res)
-{
-    const std::string category = req.matches[1];
-    if (!IsCategory(category))
-        return answer(res, 404, "No such category\n");
-    res.set_content(SitesListText(store.approved(category)), PlainText);
-}
-
-void submit(SiteStore &store, const httplib::Request &req, httplib::Response &res)
-{
-    const std::string category = req.matches[1];
-    if (!IsCategory(category))
-        return answer(res, 404, "No such category\n");
-    const std::optional<Site> site = ParseSubmission(req.get_param_value("parameter"));
-    if (!site)
-        return answer(res, 400, "Refused: not an address*description*** entry within its bounds\n");
-    if (store.addPending(category, *site) == SiteStore::Added::Full)
-        return answer(res, 503, "Refused: too many entries wait for approval\n");
-    answer(res, 200, "Received\n");
-}
-
-class NoticeLog
+// What the routes share: the store, the notice log and each client's hourly shares.
+class Exchange
 {
 public:
-    explicit NoticeLog(std::string path) : m_path(std::move(path)) {}
+    Exchange(SiteStore &store, const RouteSettings &settings)
+        : m_store(store), m_log(settings.noticeLog, settings.keepAddresses), m_submissions(settings.submissionsPerHour),
+          m_notices(settings.noticesPerHour)
+    {}
 
-    void take(const httplib::Request &req, httplib::Response &res)
+    void listSites(const httplib::Request &req, httplib::Response &res)
+    {
+        const std::string category = req.matches[1];
+        if (!IsCategory(category))
+            return answer(res, 404, "No such category\n");
+        res.set_content(SitesListText(m_store.approved(category)), PlainText);
+    }
+
+    void submit(const httplib::Request &req, httplib::Response &res)
+    {
+        const std::string category = req.matches[1];
+        if (!IsCategory(category))
+            return answer(res, 404, "No such category\n");
+        const std::optional<Site> site = ParseSubmission(req.get_param_value("parameter"));
+        if (!site)
+            return answer(res, 400, "Refused: not an address*description*** entry within its bounds\n");
+        if (const int wait = m_submissions.take(ClientKey(req.remote_addr)))
+            return answerLater(res, 429, wait, "Refused: too many submissions from your address\n");
+        if (m_store.addPending(category, *site) == SiteStore::Added::Full)
+            return answer(res, 503, "Refused: too many entries wait for approval\n");
+        answer(res, 200, "Received\n");
+    }
+
+    void takeNotice(const httplib::Request &req, httplib::Response &res)
     {
         const std::optional<std::string> text = NoticeLogText(req.get_param_value("parameter"));
         if (!text)
             return answer(res, 400, "Refused: not a notice within its bounds\n");
-        std::lock_guard lock(m_mutex);
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(m_path, error);
-        if (!error && size >= MaxNoticeLogBytes)
+        if (const int wait = m_notices.take(ClientKey(req.remote_addr)))
+            return answerLater(res, 429, wait, "Refused: too many notices from your address\n");
+        switch (m_log.append(*text, req.remote_addr)) {
+        case NoticeLog::Kept::Yes:
+            return answer(res, 200, "Received\n");
+        case NoticeLog::Kept::Full:
             return answer(res, 503, "Refused: the notice log is full\n");
-        std::ofstream log(m_path, std::ios::app | std::ios::binary);
-        log << utcNow() << '\t' << req.remote_addr << '\t' << *text << '\n';
-        if (!log.flush())
-            return answer(res, 500, "The notice could not be kept\n");
-        answer(res, 200, "Received\n");
+        case NoticeLog::Kept::Failed:
+            break;
+        }
+        answer(res, 500, "The notice could not be kept\n");
     }
 
 private:
-    std::string m_path;
-    std::mutex m_mutex;
+    SiteStore &m_store;
+    NoticeLog m_log;
+    HourlyLimit m_submissions;
+    HourlyLimit m_notices;
 };
+
+// The client learns that its request failed and whether to try again, never why: the reason goes
+// to the operator's console.
+void answerFailure(httplib::Response &res, const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StoreBusy &) {
+        return answerLater(res, 503, BusyRetrySeconds, "Busy: try again later\n");
+    } catch (const std::exception &e) {
+        std::cerr << "vantrel-exchange-server: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "vantrel-exchange-server: an unknown failure" << std::endl;
+    }
+    answer(res, 500, "The request failed\n");
+}
 } // namespace
 
-void AddExchangeRoutes(httplib::Server &server, SiteStore &store, const std::string &noticeLog)
+void AddExchangeRoutes(httplib::Server &server, SiteStore &store, const RouteSettings &settings)
 {
-    auto notices = std::make_shared<NoticeLog>(noticeLog);
+    auto exchange = std::make_shared<Exchange>(store, settings);
     server.Get(R"(/(\d\d)/sites\.dat)",
-               [&store](const httplib::Request &req, httplib::Response &res) { listSites(store, req, res); });
+               [exchange](const httplib::Request &req, httplib::Response &res) { exchange->listSites(req, res); });
     server.Get(R"(/(\d\d)/script\.php)",
-               [&store](const httplib::Request &req, httplib::Response &res) { submit(store, req, res); });
+               [exchange](const httplib::Request &req, httplib::Response &res) { exchange->submit(req, res); });
     server.Get("/admin/script.php",
-               [notices](const httplib::Request &req, httplib::Response &res) { notices->take(req, res); });
+               [exchange](const httplib::Request &req, httplib::Response &res) { exchange->takeNotice(req, res); });
+    server.set_exception_handler([](const httplib::Request &, httplib::Response &res, std::exception_ptr failure) {
+        answerFailure(res, failure);
+    });
     server.set_error_handler([](const httplib::Request &, httplib::Response &res) {
         if (res.body.empty())
             res.set_content(res.status == 404 ? "Not found\n" : "Refused\n", PlainText);

@@ -1,11 +1,18 @@
 #include "platform/registry.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
 #include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <memory>
 #include <utility>
 
 #include "core/textfile.h"
@@ -71,11 +78,44 @@ qsizetype nameEnd(const QString &line)
     return -1;
 }
 
-// The whole store, read from its file for one operation and written back after a change.
+// Holds the store's directory locked (flock) while it lives, so that one program's read, change
+// and write-back of the store never overlaps another's and no change is lost. The directory is
+// locked rather than the file, because every change replaces the file.
+class StoreLock
+{
+public:
+    StoreLock()
+    {
+        const QString dir = QFileInfo(RegistryStorePath()).absolutePath();
+        QDir().mkpath(dir);
+        m_fd = open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (m_fd >= 0 && flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~StoreLock()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// The whole store, read from its file for one operation and written back after a change. One that
+// is to be changed holds the store locked from reading to writing back.
 class KeyStore
 {
 public:
-    KeyStore() { load(); }
+    enum class Use { Read, Change };
+    explicit KeyStore(Use use)
+    {
+        if (use == Use::Change)
+            m_lock = std::make_unique<StoreLock>();
+        load();
+    }
 
     RegistryKey *find(const QString &path)
     {
@@ -145,6 +185,7 @@ private:
         }
     }
 
+    std::unique_ptr<StoreLock> m_lock;
     QList<RegistryKey> m_keys;
 };
 } // namespace
@@ -160,7 +201,7 @@ bool CreateRegistryKey(const QString &keyPath)
     const QStringList parts = components(keyPath);
     if (parts.isEmpty())
         return false;
-    KeyStore store;
+    KeyStore store(KeyStore::Use::Change);
     store.obtain(parts);
     return store.save();
 }
@@ -170,7 +211,7 @@ bool WriteRegistryString(const QString &keyPath, const QString &valueName, const
     const QStringList parts = components(keyPath);
     if (parts.isEmpty())
         return false;
-    KeyStore store;
+    KeyStore store(KeyStore::Use::Change);
     RegistryKey &key = store.obtain(parts);
     auto it =
         std::find_if(key.values.begin(), key.values.end(), [&](const auto &v) { return sameName(v.first, valueName); });
@@ -183,7 +224,7 @@ bool WriteRegistryString(const QString &keyPath, const QString &valueName, const
 
 QString ReadRegistryValue(const QString &keyPath, const QString &valueName)
 {
-    KeyStore store;
+    KeyStore store(KeyStore::Use::Read);
     const RegistryKey *key = store.find(components(keyPath).join(u'\\'));
     if (!key)
         return {};
@@ -196,7 +237,7 @@ QString ReadRegistryValue(const QString &keyPath, const QString &valueName)
 bool DeleteRegistryKey(const QString &keyPath)
 {
     QStringList parts = components(keyPath);
-    KeyStore store;
+    KeyStore store(KeyStore::Use::Change);
     if (parts.isEmpty() || !store.find(parts.join(u'\\')) || store.hasSubKeys(parts.join(u'\\')))
         return false;
     store.remove(parts.join(u'\\'));

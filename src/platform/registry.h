@@ -6,7 +6,8 @@
 // components are separated by "\", each holding named string values. Names of keys and values are
 // compared without regard to case. The store is one text file of the configuration directory, an
 // INI-style section per key path ("[Software\Vendor]") with "name=value" lines; every change
-// rewrites it atomically, and nothing is cached between calls.
+// rewrites it atomically, and nothing is cached between calls. A change holds the store locked from
+// reading it to writing it back, so programs that change it at the same time keep each other's values.
 
 // The file that holds the store.
 QString RegistryStorePath();

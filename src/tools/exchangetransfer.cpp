@@ -16,9 +16,12 @@ QString FetchExchangeText(HttpTransfer &inet, const QString &address)
     return inet.OpenURL(address);
 }
 
-void SendExchangeRequest(HttpTransfer &inet, const QString &address)
+bool SendExchangeRequest(HttpTransfer &inet, const QString &address)
 {
     inet.Execute(address);
-    if (!WaitFor([&] { return !inet.StillExecuting(); }, Limits::ResponseWaitMs))
+    if (!WaitFor([&] { return !inet.StillExecuting(); }, Limits::ResponseWaitMs)) {
         inet.Cancel();
+        return false;
+    }
+    return !inet.failed() && inet.statusCode() >= 200 && inet.statusCode() < 300;
 }

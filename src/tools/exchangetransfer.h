@@ -10,5 +10,6 @@ class HttpTransfer;
 
 // The whole answer as text; the empty text on a failure, a time-out or a Cancel.
 QString FetchExchangeText(HttpTransfer &inet, const QString &address);
-// Sends a request and waits for its end; the answer is not examined.
-void SendExchangeRequest(HttpTransfer &inet, const QString &address);
+// Sends a request and waits for its end; true when the server took it (a status of 2xx), false when
+// it refused it, the request failed or found no answer in time.
+bool SendExchangeRequest(HttpTransfer &inet, const QString &address);

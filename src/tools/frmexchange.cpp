@@ -39,6 +39,7 @@ constexpr int Sending = 112;
 constexpr int ReportQuestion = 114;
 constexpr int ReportThanks = 115;
 constexpr int SubmitQuestion = 143;
+constexpr int NotSubmitted = 275;
 } // namespace Text
 
 struct Caption {
@@ -281,14 +282,23 @@ void FrmExchange::cmdSubmit_Click()
     const QString description = Exchange::TrimAlphaNumeric(m_c.txtSubmitURLDesc->toPlainText());
     const QString number = GetCategoryNumber(category);
     m_c.txtSubmitURL->setText(LangText(Text::Sending));
+    bool arrived = false;
     const bool stays = runRequest([&] {
-        SendExchangeRequest(m_inet, SubmissionAddress(number, address, description));
-        if (!m_closeRequested)
+        arrived = SendExchangeRequest(m_inet, SubmissionAddress(number, address, description));
+        // No notice tells the operator of an entry that is not there.
+        if (arrived && !m_closeRequested)
             SendExchangeRequest(m_inet,
                                 SubmissionNoticeAddress(number, address, description, QDateTime::currentDateTime()));
     });
     if (!stays)
         return;
+    // The user's texts stay for another try.
+    if (!arrived) {
+        m_c.txtSubmitURL->setText(typed);
+        ShowMessage(WithNewlines(LangText(Text::NotSubmitted)), MsgIcon::Exclamation);
+        m_c.txtSubmitURL->setFocus();
+        return;
+    }
     m_c.txtSubmitURL->setText(QLatin1String(SubmitURLStart));
     m_c.txtSubmitURL->end(false);
     m_c.txtSubmitURLDesc->clear();

@@ -144,8 +144,10 @@ void FrmUpdate::cmdStartUpdate_Click()
     m_close->setEnabled(false);
     m_start->setEnabled(false);
     clsProgressBar *bar = m_bar.get();
-    const UpdateDownload result = DownloadUpdate(m_engine, m_offer, [bar](int percent) { bar->setValue(percent); });
-    if (result == UpdateDownload::Verified && StartInstaller(InstallerPath())) {
+    InstallerFile installer;
+    const UpdateDownload result =
+        DownloadUpdate(m_engine, m_offer, installer, [bar](int percent) { bar->setValue(percent); });
+    if (result == UpdateDownload::Verified && installer.start()) {
         m_engine.view().quit();
         return;
     }

@@ -22,7 +22,11 @@ QString UpdateSiteAddress();
 // The running version as major.minor.revision.
 QString RunningVersion();
 
-// Reads the update files from the product site on inet.
+// Whether the update files of a site can be trusted as far as the checksum they publish: an https
+// site, or a plain-http one on a loopback address (127.0.0.0/8, ::1) of this machine.
+bool IsTrustedUpdateSite(const QString &site);
+// Reads the update files from the product site on inet (a Download instance), each within a small
+// bound and Limits::ResponseWaitMs; nothing from a site that is not trusted.
 UpdateOffer ReadUpdateOffer(HttpTransfer &inet);
 // Any version other than the running one counts as an update, an older one too.
 UpdateCheck CheckOffer(const UpdateOffer &offer);

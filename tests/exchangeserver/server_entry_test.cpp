@@ -36,6 +36,10 @@ TEST(ExchangeServerEntry, SubmissionsAreCheckedBeforeTheyAreKept)
         {"http://a.example/*\xff\xfe***", false, "not UTF-8"},
         {"http://a.example/*\xed\xa0\x80***", false, "an encoded surrogate"},
         {"http://a.example/*\xc0\xaf***", false, "an overlong form"},
+        {"http://a.example/*next\xc2\x85line***", false, "a C1 control"},
+        {"http://a.example/\xe2\x80\xae*x***", false, "a right-to-left override in the address"},
+        {"http://a.example/*\xe2\x81\xa9***", false, "a bidirectional isolate"},
+        {"http://a.example/*\xc2\xa0\xe2\x80\xaf***", true, "other spaces above U+007F"},
         {"", false, "nothing"},
     };
     for (const auto &c : cases) {
@@ -64,8 +68,8 @@ TEST(ExchangeServerEntry, AListEndsEveryLineWithALineFeed)
 
 TEST(ExchangeServerEntry, NoticesBecomeOneHarmlessLogLine)
 {
-    EXPECT_EQ(exchange::NoticeLogText("<b>Adresse</b>: <a href=\"x\">"), "<b>Adresse</b>: <a href=\"x\">");
-    EXPECT_EQ(exchange::NoticeLogText("two\nlines\x1b[2J\\"), "two\\x0alines\\x1b[2J\\x5c");
+    EXPECT_EQ(exchange::NoticeLogText("<b>Adresse</b>: <a href=\"x\">"), "Adresse: ");
+    EXPECT_EQ(exchange::NoticeLogText("two\nlines\x1b[2J\\"), "two%0Alines%1B[2J\\");
     EXPECT_FALSE(exchange::NoticeLogText(""));
     EXPECT_FALSE(exchange::NoticeLogText(std::string(exchange::MaxNoticeBytes + 1, 'x')));
     EXPECT_FALSE(exchange::NoticeLogText("\xff"));

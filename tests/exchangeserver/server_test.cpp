@@ -103,9 +103,8 @@ TEST_F(ExchangeServer, NoticesAreAppendedToTheOperatorsLogOneLineEach)
     ASSERT_EQ(get("/admin/script.php?parameter=second")->status, 200);
     const QStringList lines = server.notices();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("\t127.0.0.1\t<b>Abuse</b>\\x0a\\x1b[2J")))
-        << qPrintable(lines.at(0));
-    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("\tsecond")));
+    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral("\t-\tAbuse%0A%1B[2J"))) << qPrintable(lines.at(0));
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral("\t-\tsecond")));
 }
 
 TEST(ExchangeServerCommandLine, UsageErrorsEndWithStatusTwo)

@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 #include "core/textfile.h"
 #include "platform/registry.h"
@@ -109,5 +111,28 @@ TEST_F(Registry, AStoreWithForeignLinesKeepsWhatItCanRead)
                                         QStringLiteral("stray=line\nno equals sign\n[]\nlost=1\n[K]\r\ngood=yes\r\n")));
     EXPECT_EQ(ReadRegistryValue(QStringLiteral("K"), QStringLiteral("good")), QStringLiteral("yes"));
     EXPECT_EQ(ReadRegistryValue(QString(), QStringLiteral("stray")), QString());
+}
+
+// Programs that change the store at the same time (two -regtoolbar runs) keep each other's values:
+// each reads, changes and writes back the store while no other does.
+TEST_F(Registry, ChangesMadeAtTheSameTimeAreAllKept)
+{
+    constexpr int Writers = 8;
+    constexpr int ValuesEach = 15;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < Writers; ++w)
+        writers.emplace_back([w] {
+            for (int v = 0; v < ValuesEach; ++v)
+                WriteRegistryString(QStringLiteral("Software\\Race\\W%1").arg(w), QStringLiteral("v%1").arg(v),
+                                    QString::number(v));
+        });
+    for (std::thread &t : writers)
+        t.join();
+    int kept = 0;
+    for (int w = 0; w < Writers; ++w)
+        for (int v = 0; v < ValuesEach; ++v)
+            kept += ReadRegistryValue(QStringLiteral("Software\\Race\\W%1").arg(w), QStringLiteral("v%1").arg(v)) ==
+                    QString::number(v);
+    EXPECT_EQ(kept, Writers * ValuesEach);
 }
 } // namespace

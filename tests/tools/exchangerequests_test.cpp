@@ -87,6 +87,26 @@ TEST_F(ExchangeRequests, NoticesCarryTheTextsHtmlEscaped)
             date + QStringLiteral("<br><b>Uhrzeit</b>: ") + time);
 }
 
+TEST_F(ExchangeRequests, ARequestArrivedOnlyWhenTheServerTookIt)
+{
+    Limits::ResponseWaitMs = 300;
+    web.page(QStringLiteral("/ex/taken"), "ok");
+    web.notFound(QStringLiteral("/ex/missing"), true);
+    web.hang(QStringLiteral("/ex/silent"));
+    const struct {
+        QString address;
+        bool arrived;
+    } cases[] = {
+        {web.url(QStringLiteral("/ex/taken")), true},
+        {web.url(QStringLiteral("/ex/missing")), false},
+        {web.url(QStringLiteral("/ex/silent")), false},
+        {QStringLiteral("http://127.0.0.1:1/ex/taken"), false},
+    };
+    HttpTransfer inet(HttpTransfer::Purpose::Exchange);
+    for (const auto &c : cases)
+        EXPECT_EQ(SendExchangeRequest(inet, c.address), c.arrived) << c.address.toStdString();
+}
+
 TEST_F(ExchangeRequests, ASilentServerReleasesTheRequestAfterTheTimeLimit)
 {
     // Only the exchange's own limit can end these requests.

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "core/constants.h"
 #include "core/settingkeys.h"
@@ -321,6 +322,67 @@ TEST_F(ExchangeWindow, ClosingDuringARequestEndsItAndThenTheWindow)
     window = nullptr;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull()) << "deleted when closed";
+}
+
+// A submission the server did not take is said, and the typed texts stay for another try; no notice
+// tells the operator of an entry that is not there.
+TEST_F(ExchangeWindow, ASubmissionThatDidNotArriveIsSaidAndTheTextsStay)
+{
+    Limits::ResponseWaitMs = 300;
+    ExchangeServerProcess server;
+    ASSERT_TRUE(server.start({QStringLiteral("--submissions-per-hour"), QStringLiteral("1")}));
+    const auto submit = [this](const QString &address) {
+        c().tabExchange->setCurrentIndex(1);
+        c().txtSubmitURL->setText(address);
+        c().txtSubmitURLDesc->setPlainText(QStringLiteral("Trees"));
+        messages.answers.enqueue(MsgAnswer::Yes);
+        c().cmdSubmit->click();
+    };
+    Key::ExchangeBase.save(server.base());
+    submit(QStringLiteral("http://first.example/"));
+    ASSERT_EQ(server.pending().size(), 1) << "the address's share for this hour";
+    ASSERT_EQ(server.notices().size(), 1);
+    messages.shown.clear();
+
+    const struct {
+        const char *what;
+        std::function<QString()> base;
+        QString address;
+    } cases[] = {
+        {"over the hourly share", [&] { return server.base(); }, QStringLiteral("http://second.example/")},
+        {"refused as no web address", [&] { return server.base(); }, QStringLiteral("javascript:alert(1)")},
+        {"no server", [] { return QStringLiteral("http://127.0.0.1:1/"); }, QStringLiteral("http://a.example/")},
+        {"an error page",
+         [&] {
+             web.notFound(useBase(1) + QStringLiteral("08/script.php"), true);
+             return web.url(QStringLiteral("/ex1/"));
+         },
+         QStringLiteral("http://a.example/")},
+        {"a silent server",
+         [&] {
+             web.hang(useBase(2) + QStringLiteral("08/script.php"));
+             return web.url(QStringLiteral("/ex2/"));
+         },
+         QStringLiteral("http://a.example/")},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        Key::ExchangeBase.save(k.base());
+        submit(k.address);
+        ASSERT_EQ(messages.shown.size(), 2);
+        EXPECT_EQ(messages.shown.last().text, QStringLiteral("#275"));
+        EXPECT_EQ(messages.shown.last().icon, MsgIcon::Exclamation);
+        messages.shown.clear();
+        EXPECT_EQ(c().txtSubmitURL->text(), k.address);
+        EXPECT_EQ(c().txtSubmitURLDesc->toPlainText(), QStringLiteral("Trees"));
+        EXPECT_TRUE(window->isEnabled());
+    }
+    EXPECT_EQ(server.pending().size(), 1);
+    EXPECT_EQ(server.notices().size(), 1);
+    EXPECT_TRUE(web.received().size() == 2 && web.hits(QStringLiteral("/ex1/admin/script.php")) == 0);
+    // The window's connection ends before the server does, which would otherwise wait for it.
+    delete window;
+    window = nullptr;
 }
 
 // The whole way against the reference server: a submission arrives intact, approved entries come back.

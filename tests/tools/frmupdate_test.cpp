@@ -1,4 +1,5 @@
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -113,7 +114,7 @@ TEST_F(UpdateWindow, ATruncatedOrTamperedInstallerIsNeverStarted)
         button("cmdStartUpdate")->click();
         EXPECT_EQ(view.quits, 0);
         EXPECT_EQ(label(1), QStringLiteral("#252"));
-        EXPECT_FALSE(QFile::exists(InstallerPath()));
+        EXPECT_TRUE(QDir(app.path()).entryList({QStringLiteral("vttmp*")}, QDir::AllEntries).isEmpty());
         EXPECT_FALSE(engine.flags.IsDownloading);
         EXPECT_TRUE(button("cmdStartUpdate")->isEnabled());
         EXPECT_TRUE(button("cmdClose")->isEnabled());
@@ -121,12 +122,15 @@ TEST_F(UpdateWindow, ATruncatedOrTamperedInstallerIsNeverStarted)
     EXPECT_FALSE(QFile::exists(recorded()));
 }
 
-TEST_F(UpdateWindow, AnUnreachableSiteSaysTheCheckFailed)
+TEST_F(UpdateWindow, AnUnreachableOrUntrustedSiteSaysTheCheckFailed)
 {
-    Key::UpdateSite.save(QStringLiteral("http://127.0.0.1:1"));
-    window = std::make_unique<FrmUpdate>(engine);
-    window->activate();
-    EXPECT_EQ(label(1), QStringLiteral("#168"));
-    EXPECT_FALSE(button("cmdStartUpdate")->isEnabled());
+    for (const char *site : {"http://127.0.0.1:1", "http://localhost:1"}) {
+        SCOPED_TRACE(site);
+        Key::UpdateSite.save(QLatin1String(site));
+        window = std::make_unique<FrmUpdate>(engine);
+        window->activate();
+        EXPECT_EQ(label(1), QStringLiteral("#168"));
+        EXPECT_FALSE(button("cmdStartUpdate")->isEnabled());
+    }
 }
 } // namespace

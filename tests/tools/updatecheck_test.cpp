@@ -1,6 +1,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <filesystem>
 
@@ -31,7 +32,12 @@ protected:
                {168, QStringLiteral("#168NEWLINEfailed")}}),
           engine(&view)
     {}
-    ~UpdateTest() override { Key::UpdateSite.remove(); }
+    ~UpdateTest() override
+    {
+        Key::UpdateSite.remove();
+        InstallerMaxBytes = qint64(512) * 1024 * 1024;
+        Limits::ResponseWaitMs = 60000;
+    }
 
     // Points setting UpdateSite at site n of the test server. The first route of a path answers, so
     // every case has its own site.
@@ -54,20 +60,35 @@ protected:
         web.file(installerPath(n), installer, "application/octet-stream");
     }
 
-    UpdateDownload download(QList<int> *shown = nullptr)
+    UpdateDownload download(InstallerFile &file, QList<int> *shown = nullptr)
     {
         const UpdateOffer offer = ReadUpdateOffer(engine.inetDL);
         engine.flags.IsDownloading = true;
-        return DownloadUpdate(engine, offer, [shown](int percent) {
+        return DownloadUpdate(engine, offer, file, [shown](int percent) {
             if (shown)
                 shown->append(percent);
         });
     }
-
-    // The files in the application directory besides the language files.
-    QStringList leftFiles() const
+    UpdateDownload download()
     {
-        return QDir(app.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        InstallerFile file;
+        return download(file);
+    }
+
+    // What the application directory holds of installers.
+    QStringList installersLeft() const
+    {
+        return QDir(app.path()).entryList({QStringLiteral("vttmp*")}, QDir::AllEntries | QDir::Hidden);
+    }
+    // An installer as an earlier attempt may have left it: a directory of its own and, from the
+    // former layout, a file beside the program.
+    void leaveInstallers() const
+    {
+        QDir(app.path()).mkdir(QStringLiteral("vttmp-earlier"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        for (const QString &file : {QStringLiteral("/vttmp-earlier/vttmp.exe"), QStringLiteral("/vttmp.exe")}) {
+            QFile stale(app.path() + file);
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        }
     }
 
     TestAppDir app;
@@ -132,17 +153,22 @@ TEST_F(UpdateTest, TheFilesComeFromTheSiteOfTheSetting)
     EXPECT_EQ(UpdateSiteAddress(), QLatin1String(Product::UpdateSite));
 }
 
-TEST_F(UpdateTest, AVerifiedInstallerIsSavedExecutableForTheUserOnly)
+TEST_F(UpdateTest, AVerifiedInstallerIsSavedInADirectoryOfItsOwnForTheUserOnly)
 {
     publish(1, installer, sha256Hex(installer));
     QList<int> shown;
-    ASSERT_EQ(download(&shown), UpdateDownload::Verified);
-    QFile saved(InstallerPath());
-    EXPECT_EQ(InstallerPath(), app.path() + QStringLiteral("/vttmp.exe"));
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_EQ(saved.readAll(), installer);
-    EXPECT_EQ(std::filesystem::status(QFile::encodeName(InstallerPath()).toStdString()).permissions(),
-              std::filesystem::perms::owner_all);
+    InstallerFile file;
+    ASSERT_EQ(download(file, &shown), UpdateDownload::Verified);
+    const QFileInfo saved(file.path());
+    EXPECT_EQ(saved.fileName(), QStringLiteral("vttmp.exe"));
+    EXPECT_TRUE(saved.absolutePath().startsWith(app.path() + QStringLiteral("/vttmp-"))) << file.path().toStdString();
+    QFile bytes(file.path());
+    ASSERT_TRUE(bytes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes.readAll(), installer);
+    for (const QString &path : {saved.absolutePath(), file.path()})
+        EXPECT_EQ(std::filesystem::status(QFile::encodeName(path).toStdString()).permissions(),
+                  std::filesystem::perms::owner_all)
+            << path.toStdString();
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), 100);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
@@ -155,12 +181,35 @@ TEST_F(UpdateTest, AVerifiedInstallerIsSavedExecutableForTheUserOnly)
                                      QStringLiteral("Vantrel UpdateWizard DownloadFile|*/*")}));
 }
 
+// What starts is the file that was checked, whatever its name holds by then.
+TEST_F(UpdateTest, TheCheckedFileIsTheOneStarted)
+{
+    const QString ran = app.path() + QStringLiteral("/ran");
+    const QByteArray checked = "#!/bin/sh\necho checked > '" + QFile::encodeName(ran) + "'\n";
+    publish(1, checked, sha256Hex(checked));
+    InstallerFile file;
+    ASSERT_EQ(download(file), UpdateDownload::Verified);
+    QFile other(file.path() + QStringLiteral(".other"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("#!/bin/sh\necho swapped > '" + QFile::encodeName(ran) + "'\n");
+    other.close();
+    other.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(QFile::remove(file.path()));
+    ASSERT_TRUE(other.rename(file.path()));
+    ASSERT_TRUE(file.start());
+    ASSERT_TRUE(HttpFixture::waitUntil([&] { return QFileInfo(ran).size() > 0; }));
+    QFile result(ran);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll(), "checked\n");
+}
+
 TEST_F(UpdateTest, WithoutAnnouncedLengthTheBarStaysAndTheInstallerIsStillVerified)
 {
     web.withoutContentLength(installerPath(1), installer);
     publish(1, installer, sha256Hex(installer));
     QList<int> shown;
-    EXPECT_EQ(download(&shown), UpdateDownload::Verified);
+    InstallerFile file;
+    EXPECT_EQ(download(file, &shown), UpdateDownload::Verified);
     EXPECT_TRUE(shown.isEmpty());
 }
 
@@ -183,22 +232,88 @@ TEST_F(UpdateTest, AnIncompleteTamperedOrUncheckableInstallerIsNeverKept)
         SCOPED_TRACE(c.what);
         c.serveFirst(++n);
         publish(n, c.served, sha256Hex(installer));
-        // An installer of an earlier attempt does not survive either.
-        QFile stale(InstallerPath());
-        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-        stale.close();
+        leaveInstallers();
         EXPECT_EQ(download(), UpdateDownload::Failed);
-        EXPECT_FALSE(QFile::exists(InstallerPath()));
-        EXPECT_FALSE(leftFiles().join(u' ').contains(QStringLiteral("vttmp"))) << leftFiles().join(u' ').toStdString();
+        EXPECT_TRUE(installersLeft().isEmpty()) << installersLeft().join(u' ').toStdString();
     }
 }
 
 TEST_F(UpdateTest, AnInstallerThatCannotStartIsDeleted)
 {
-    QFile notExecutable(InstallerPath());
-    ASSERT_TRUE(notExecutable.open(QIODevice::WriteOnly));
-    notExecutable.close();
-    EXPECT_FALSE(StartInstaller(InstallerPath()));
-    EXPECT_FALSE(QFile::exists(InstallerPath()));
+    const QByteArray notAProgram = "no program at all\n";
+    publish(1, notAProgram, sha256Hex(notAProgram));
+    InstallerFile file;
+    ASSERT_EQ(download(file), UpdateDownload::Verified);
+    EXPECT_FALSE(file.start());
+    EXPECT_TRUE(installersLeft().isEmpty()) << installersLeft().join(u' ').toStdString();
+}
+
+TEST_F(UpdateTest, OnlyAnHttpsSiteOrOneOnThisMachineIsTrusted)
+{
+    const struct {
+        const char *site;
+        bool trusted;
+    } cases[] = {
+        {"https://www.example.com", true},
+        {"HTTPS://www.example.com/updates/", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://127.45.6.7/site/", true},
+        {"http://[::1]:8080/", true},
+        {"http://www.example.com", false},
+        {"http://localhost:8080", false},
+        {"http://192.168.1.10", false},
+        {"http://[::ffff:192.0.2.1]/", false},
+        {"ftp://127.0.0.1/", false},
+        {"https://", false},
+        {"www.example.com", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(IsTrustedUpdateSite(QLatin1String(c.site)), c.trusted) << c.site;
+
+    // A plain-http site by name is not asked at all, even where the name leads to this machine.
+    web.page(QStringLiteral("/named/version.dat"), "9.9.9\n");
+    Key::UpdateSite.save(QStringLiteral("http://localhost:%1/named").arg(web.port()));
+    EXPECT_EQ(UpdateCheckText(ReadUpdateOffer(engine.inetDL)), QStringLiteral("#168\r\nfailed"));
+    EXPECT_EQ(web.hits(QStringLiteral("/named/version.dat")), 0);
+}
+
+// A site can neither fill the memory or the disk nor hold the check for long.
+TEST_F(UpdateTest, TheUpdateFilesAndTheInstallerAreBounded)
+{
+    Limits::ResponseWaitMs = 300;
+    const QByteArray longest(64, '9');
+    const struct {
+        const char *what;
+        std::function<void(const QString &)> serve;
+        UpdateCheck result;
+    } cases[] = {
+        {"a version of 64 bytes", [&](const QString &path) { web.page(path, longest); }, UpdateCheck::Offered},
+        {"one of 65 bytes", [&](const QString &path) { web.page(path, longest + '9'); }, UpdateCheck::Failed},
+        {"one that never ends", [&](const QString &path) { web.endless(path, "text/plain"); }, UpdateCheck::Failed},
+        {"one that stops coming", [&](const QString &path) { web.stall(path, 60); }, UpdateCheck::Failed},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.serve(site(++n) + QStringLiteral("/version.dat"));
+        EXPECT_EQ(CheckOffer(ReadUpdateOffer(engine.inetDL)), c.result);
+    }
+    web.page(site(++n) + QStringLiteral("/version_sha256.dat"), sha256Hex(installer) + QByteArray(100, ' '));
+    EXPECT_EQ(ReadUpdateOffer(engine.inetDL).sha256, QString()) << "a checksum file over its bound";
+    Limits::ResponseWaitMs = 60000;
+
+    InstallerMaxBytes = installer.size() - 1;
+    web.withoutContentLength(installerPath(++n), installer);
+    publish(n, installer, sha256Hex(installer));
+    EXPECT_EQ(download(), UpdateDownload::Failed) << "larger than the bound";
+    EXPECT_TRUE(installersLeft().isEmpty());
+    web.huge(installerPath(++n), qint64(4) * 1024 * 1024 * 1024, "application/octet-stream");
+    publish(n, installer, sha256Hex(installer));
+    EXPECT_EQ(download(), UpdateDownload::Failed) << "announced larger than the bound";
+    EXPECT_LT(web.bytesServed(installerPath(n)), qint64(64) * 1024 * 1024);
+    InstallerMaxBytes = installer.size();
+    web.withoutContentLength(installerPath(++n), installer);
+    publish(n, installer, sha256Hex(installer));
+    EXPECT_EQ(download(), UpdateDownload::Verified) << "as large as the bound";
 }
 } // namespace
