@@ -50,41 +50,49 @@ PictureHeader known(std::optional<PictureSize> size)
 
 // --- TIFF, and the EXIF block of a JPEG, which is a TIFF structure ---
 
-// The value of a tag of the first directory that holds one short or long number.
-std::optional<quint32> firstDirectoryValue(const Bytes &tiff, quint16 wanted)
+// A tag of the first directory. read is false when the directory does not lie whole within the
+// bytes; value holds the tag's number when it has one short or long number.
+struct TagValue {
+    bool read = false;
+    std::optional<quint32> value;
+};
+
+TagValue firstDirectoryValue(const Bytes &tiff, quint16 wanted)
 {
-    const bool little = tiff.holds(0, "II*\0");
+    const bool little = tiff.holds(0, QByteArrayView("II*\0", 4));
     if (!little && !tiff.holds(0, QByteArrayView("MM\0*", 4)))
-        return std::nullopt;
+        return {};
     const auto read = [&](qint64 pos, int count) { return little ? tiff.little(pos, count) : tiff.big(pos, count); };
     const std::optional<quint32> directory = read(4, 4);
     const std::optional<quint32> entries = directory ? read(*directory, 2) : std::nullopt;
-    for (quint32 i = 0; entries && i < *entries; ++i) {
+    if (!entries || !tiff.has(qint64(*directory) + 2, 12 * qint64(*entries)))
+        return {};
+    for (quint32 i = 0; i < *entries; ++i) {
         const qint64 entry = qint64(*directory) + 2 + 12 * qint64(i);
-        const std::optional<quint32> tag = read(entry, 2), type = read(entry + 2, 2), count = read(entry + 4, 4);
-        if (!tag || !type || !count)
-            return std::nullopt;
-        if (*tag != wanted || *count != 1)
+        if (read(entry, 2) != wanted || read(entry + 4, 4) != 1u)
             continue;
-        if (*type == 3) // SHORT
-            return read(entry + 8, 2);
-        if (*type == 4) // LONG
-            return read(entry + 8, 4);
-        return std::nullopt;
+        const quint32 type = *read(entry + 2, 2);
+        // SHORT or LONG
+        return {true, type == 3 ? read(entry + 8, 2) : type == 4 ? read(entry + 8, 4) : std::nullopt};
     }
-    return std::nullopt;
+    return {true, std::nullopt};
 }
 
-// Orientations 5 to 8 turn the picture by a quarter.
-bool turnedByQuarter(const Bytes &tiff)
+// Orientations 5 to 8 turn the picture by a quarter; none when the directory cannot be read whole.
+std::optional<bool> turnedByQuarter(const Bytes &tiff)
 {
-    const std::optional<quint32> orientation = firstDirectoryValue(tiff, 274);
-    return orientation && *orientation >= 5 && *orientation <= 8;
+    const TagValue orientation = firstDirectoryValue(tiff, 274);
+    if (!orientation.read)
+        return std::nullopt;
+    return orientation.value >= 5u && orientation.value <= 8u;
 }
 
 PictureHeader readTiff(const Bytes &b)
 {
-    return known(sized(firstDirectoryValue(b, 256), firstDirectoryValue(b, 257), turnedByQuarter(b)));
+    const std::optional<bool> turned = turnedByQuarter(b);
+    if (!turned)
+        return {};
+    return known(sized(firstDirectoryValue(b, 256).value, firstDirectoryValue(b, 257).value, *turned));
 }
 
 // --- JPEG ---
@@ -135,7 +143,8 @@ PictureHeader readJpeg(const Bytes &b, qint64 pos, qint64 offset, bool quarterTu
         if (marker == 0xE1 && b.holds(pos + 4, QByteArrayView("Exif\0\0", 6))) {
             const qint64 start = pos + 10;
             const qint64 end = std::min(pos + 2 + qint64(*length), b.size());
-            quarterTurn = start < end && turnedByQuarter(Bytes(b.at(start, end - start)));
+            // An EXIF block that cannot be read turns nothing, as it turns nothing in a browser.
+            quarterTurn = start < end && turnedByQuarter(Bytes(b.at(start, end - start))).value_or(false);
         }
         pos += 2 + qint64(*length);
     }
@@ -201,6 +210,8 @@ struct Box {
     QByteArrayView type;
     qint64 body;
     qint64 end;
+    // The box reaches past the bytes given.
+    bool cut = false;
 };
 
 // The boxes within [from, to) in order; a box that reaches past the bytes is cut at their end and
@@ -210,6 +221,7 @@ QList<Box> boxesIn(const Bytes &b, qint64 from, qint64 to)
     QList<Box> boxes;
     qint64 pos = from;
     while (b.has(pos, 8) && pos + 8 <= to) {
+        // A box holds at least its 8 bytes of size and type.
         quint64 size = *b.big(pos, 4);
         qint64 body = pos + 8;
         if (size == 1) {
@@ -223,8 +235,9 @@ QList<Box> boxesIn(const Bytes &b, qint64 from, qint64 to)
         }
         if (size < quint64(body - pos))
             break;
-        const qint64 end = size > quint64(to - pos) ? to : pos + qint64(size);
-        boxes.append(Box{b.at(pos + 4, 4), body, end});
+        const bool cut = size > quint64(to - pos);
+        const qint64 end = cut ? to : pos + qint64(size);
+        boxes.append(Box{b.at(pos + 4, 4), body, end, cut});
         pos = end;
     }
     return boxes;
@@ -314,6 +327,9 @@ PictureHeader readIsoMedia(const Bytes &b)
     if (top.isEmpty() || top.first().type != QByteArrayView("ftyp") || !hasPictureBrand(b, top.first()))
         return {};
     const std::optional<Box> meta = findBox(top, "meta");
+    // Without the whole of its tables the primary item cannot be told.
+    if (meta && meta->cut)
+        return {};
     const QList<Box> metaBoxes = meta ? boxesIn(b, meta->body + 4, meta->end) : QList<Box>();
     const std::optional<Box> iprp = findBox(metaBoxes, "iprp");
     const QList<Box> iprpBoxes = iprp ? boxesIn(b, iprp->body, iprp->end) : QList<Box>();
@@ -479,7 +495,7 @@ PictureHeader ReadPictureHeader(QByteArrayView head)
         return readBmp(b);
     if (b.holds(0, "RIFF") && b.holds(8, "WEBP"))
         return readWebp(b);
-    if (b.holds(0, "II*\0") || b.holds(0, QByteArrayView("MM\0*", 4)))
+    if (b.holds(0, QByteArrayView("II*\0", 4)) || b.holds(0, QByteArrayView("MM\0*", 4)))
         return readTiff(b);
     if (b.holds(4, "ftyp"))
         return readIsoMedia(b);
