@@ -20,6 +20,7 @@ public:
     // Whether a failed attempt is worth asking again: timedOut (no answer came in time), a failure
     // of the network that may pass, or one of the answers above.
     static bool worth(const HttpTransfer &dl, bool timedOut);
+    bool left() const { return m_used < m_count; }
     // Whether the answer that has arrived is one to ask again while retries are left.
     bool retriesAnswer(const HttpTransfer &dl) const;
 

@@ -351,6 +351,12 @@ TransferResult TransferFile(Engine &engine, const QString &address, const QStrin
                               result);
             break;
         case Answer::Failed:
+            // A body cut off so soon that its end came with its headers: what came of it is kept
+            // for a resume.
+            if (!engine.flags.TransferPending && f.retries.left()) {
+                step = takeAnswer(f, result);
+                break;
+            }
             step = retryOrEnd(f, Retries::worth(engine.inetDL, false), FailureText(engine.inetDL), result);
             break;
         case Answer::Arrived:

@@ -3,6 +3,7 @@
 #include "core/constants.h"
 #include "core/eventwait.h"
 #include "engine/engine.h"
+#include "platform/bodyend.h"
 #include "platform/httprequest.h"
 #include "platform/httpresponse.h"
 #include "scan/headerprobe.h"
@@ -63,6 +64,10 @@ std::optional<PictureSize> readJpegFurther(Engine &engine, const QString &addres
 {
     HttpTransfer &inet = engine.inetHeader;
     const qint64 at = *first.jpegResumeAt;
+    // A file that ends there has no frame header to read.
+    const ResponseHead head = ResponseHead::fromText(WholeFileHeader(inet.GetHeader()));
+    if (const std::optional<qint64> length = ContentLengthValue(head.value("Content-Length")); length && *length <= at)
+        return std::nullopt;
     inet.ExecuteFirstBytes(address, SizeReadingHeaders(page, at), SizeReadingBytes);
     if (!awaitAnswer(engine) || bytesStartAt(inet.GetHeader()) != at)
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "download/downloaddriver.h"
 #include "download/retries.h"
