@@ -7,6 +7,7 @@
 #include "core/eventwait.h"
 #include "engine/engine.h"
 #include "engine/logfile.h"
+#include "platform/bodyend.h"
 #include "platform/httprequest.h"
 #include "platform/httpresponse.h"
 

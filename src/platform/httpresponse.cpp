@@ -80,9 +80,10 @@ std::optional<ContentRange> ContentRangeValue(const QByteArray &value)
     const std::optional<qint64> first = ContentLengthValue(span[0]), last = ContentLengthValue(span[1]);
     const bool completeUnknown = spanAndLength[1].trimmed() == "*";
     const std::optional<qint64> complete = completeUnknown ? std::nullopt : ContentLengthValue(spanAndLength[1]);
-    if (!first || !last || *last < *first || (!completeUnknown && (!complete || *last >= *complete)))
+    if (!first || !last || *last < *first || (!completeUnknown && (!complete || *first >= *complete)))
         return std::nullopt;
-    return ContentRange{*first, *last, complete};
+    // Some servers write the last byte asked for, beyond the file's end: the file ends first.
+    return ContentRange{*first, complete ? std::min(*last, *complete - 1) : *last, complete};
 }
 
 std::optional<qint64> RetryAfterMs(const QByteArray &value, const QDateTime &now)

@@ -29,7 +29,8 @@ private:
 };
 
 // A Content-Range value "bytes FIRST-LAST/COMPLETE" (COMPLETE may be "*"); none for anything else,
-// a last byte before the first or beyond the complete length included.
+// a last byte before the first or a first byte beyond the complete length included. A last byte
+// beyond the complete length is taken as the file's last.
 struct ContentRange {
     qint64 first = 0;
     qint64 last = 0;

@@ -20,6 +20,8 @@ TEST(ContentRange, OnlyAByteRangeThatFitsItsLengthIsRead)
         {"bytes 0-65535/123456", 0, 65535, 123456},
         {" bytes 10-19/20 ", 10, 19, 20},
         {"bytes 0-99/*", 0, 99, -1},
+        // As some servers answer a range that reaches past the file's end.
+        {"bytes 0-65535/346", 0, 345, 346},
     };
     for (const auto &c : valid) {
         SCOPED_TRACE(c.value);
@@ -29,7 +31,7 @@ TEST(ContentRange, OnlyAByteRangeThatFitsItsLengthIsRead)
         EXPECT_EQ(range->last, c.last);
         EXPECT_EQ(range->complete.value_or(-1), c.complete);
     }
-    for (const char *invalid : {"", "bytes */20", "bytes 5-4/20", "bytes 0-20/20", "items 0-1/2", "bytes 0-1", "bytes -1-5/9",
+    for (const char *invalid : {"", "bytes */20", "bytes 5-4/20", "bytes 20-20/20", "items 0-1/2", "bytes 0-1", "bytes -1-5/9",
                                 "bytes 0-1/1e9", "bytes 0-99999999999999999999/*"}) {
         SCOPED_TRACE(invalid);
         EXPECT_FALSE(ContentRangeValue(invalid));

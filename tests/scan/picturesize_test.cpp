@@ -45,8 +45,9 @@ TEST(PictureSize, AFileCutAnywhereGivesItsSizeOrNone)
         const QByteArray file = PictureFile(e.file);
         for (qsizetype length = 0; length < file.size(); ++length) {
             const PictureHeader read = ReadPictureHeader(QByteArrayView(file).first(length));
-            if (read.size)
+            if (read.size) {
                 EXPECT_TRUE(hasSize(read, e.width, e.height)) << length;
+            }
         }
     }
 }
@@ -141,10 +142,11 @@ TEST(PictureSize, AnSvgIsMeasuredOnlyInPixels)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const PictureHeader read = ReadPictureHeader(QByteArrayView(c.text));
-        if (c.width == 0)
+        if (c.width == 0) {
             EXPECT_FALSE(read.size);
-        else
+        } else {
             EXPECT_TRUE(hasSize(read, c.width, c.height));
+        }
     }
 }
 
