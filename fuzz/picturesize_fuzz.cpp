@@ -1,6 +1,6 @@
 // The picture header reader on any bytes: it must stay within them, give only positive sizes, go
-// on with a JPEG only from a place after the bytes it was given, and never give a size from the
-// first half of the bytes that the whole does not confirm.
+// on with a JPEG only from within or just past the last segment it saw (a segment is at most 64 KiB),
+// and never give a size from the first half of the bytes that the whole does not confirm.
 #include <cstdint>
 #include <cstdlib>
 
@@ -12,6 +12,9 @@ void check(bool condition)
     if (!condition)
         std::abort();
 }
+
+// The furthest a segment that starts within the bytes can reach: its marker, length and 64 KiB.
+constexpr qint64 SegmentReach = 2 + 65535;
 
 void checkSize(const PictureHeader &read)
 {
@@ -26,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkSize(whole);
     check(!whole.size || !whole.jpegResumeAt);
     if (whole.jpegResumeAt)
-        check(*whole.jpegResumeAt >= 0 && *whole.jpegResumeAt <= qint64(size));
+        check(*whole.jpegResumeAt >= 0 && *whole.jpegResumeAt <= qint64(size) + SegmentReach);
 
     const PictureHeader half = ReadPictureHeader(bytes.first(bytes.size() / 2));
     checkSize(half);
@@ -39,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const PictureHeader onward = ReadJpegSegments(bytes, 1000, size % 2 == 1);
     checkSize(onward);
     if (onward.jpegResumeAt)
-        check(*onward.jpegResumeAt >= 1000 && *onward.jpegResumeAt <= 1000 + qint64(size));
+        check(*onward.jpegResumeAt >= 1000 && *onward.jpegResumeAt <= 1000 + qint64(size) + SegmentReach);
     return 0;
 }
