@@ -13,7 +13,10 @@ public:
     explicit Bytes(QByteArrayView bytes) : m_bytes(bytes) {}
 
     qint64 size() const { return m_bytes.size(); }
-    bool has(qint64 pos, qint64 count) const { return pos >= 0 && count >= 0 && pos <= size() && count <= size() - pos; }
+    bool has(qint64 pos, qint64 count) const
+    {
+        return pos >= 0 && count >= 0 && pos <= size() && count <= size() - pos;
+    }
     bool holds(qint64 pos, QByteArrayView text) const { return has(pos, text.size()) && at(pos, text.size()) == text; }
     QByteArrayView at(qint64 pos, qint64 count) const { return m_bytes.sliced(pos, count); }
     std::optional<quint32> big(qint64 pos, int count) const { return number(pos, count, false); }
@@ -62,7 +65,9 @@ TagValue firstDirectoryValue(const Bytes &tiff, quint16 wanted)
     const bool little = tiff.holds(0, QByteArrayView("II*\0", 4));
     if (!little && !tiff.holds(0, QByteArrayView("MM\0*", 4)))
         return {};
-    const auto read = [&](qint64 pos, int count) { return little ? tiff.little(pos, count) : tiff.big(pos, count); };
+    const auto read = [&](qint64 pos, int count) {
+        return little ? tiff.little(pos, count) : tiff.big(pos, count);
+    };
     const std::optional<quint32> directory = read(4, 4);
     const std::optional<quint32> entries = directory ? read(*directory, 2) : std::nullopt;
     if (!entries || !tiff.has(qint64(*directory) + 2, 12 * qint64(*entries)))
@@ -113,7 +118,9 @@ bool standsAlone(quint32 marker)
 PictureHeader readJpeg(const Bytes &b, qint64 pos, qint64 offset, bool quarterTurn)
 {
     const PictureHeader none;
-    const auto readOnFrom = [&](qint64 at) { return PictureHeader{std::nullopt, offset + at, quarterTurn}; };
+    const auto readOnFrom = [&](qint64 at) {
+        return PictureHeader{std::nullopt, offset + at, quarterTurn};
+    };
     for (;;) {
         if (!b.has(pos, 2))
             return readOnFrom(pos);
@@ -477,7 +484,8 @@ PictureHeader readSvg(QByteArrayView head)
     if (svg->width)
         return known(sized(rounded(width), rounded(width ? std::optional(*width * *boxHeight / *boxWidth) : width)));
     if (svg->height)
-        return known(sized(rounded(height ? std::optional(*height * *boxWidth / *boxHeight) : height), rounded(height)));
+        return known(
+            sized(rounded(height ? std::optional(*height * *boxWidth / *boxHeight) : height), rounded(height)));
     return known(sized(rounded(boxWidth), rounded(boxHeight)));
 }
 } // namespace

@@ -16,11 +16,10 @@ bool awaitAnswer(Engine &engine)
     HttpTransfer &inet = engine.inetHeader;
     bool answered = false;
     bool failed = false;
-    const QMetaObject::Connection onState =
-        QObject::connect(&inet, &HttpTransfer::StateChanged, &inet, [&](int state) {
-            answered = answered || state == TransferState::ResponseCompleted;
-            failed = failed || state == TransferState::Error;
-        });
+    const QMetaObject::Connection onState = QObject::connect(&inet, &HttpTransfer::StateChanged, &inet, [&](int state) {
+        answered = answered || state == TransferState::ResponseCompleted;
+        failed = failed || state == TransferState::Error;
+    });
     engine.scan.StartTick = TickCount();
     WaitFor([&] { return ((answered || failed) && !inet.StillExecuting()) || !engine.scan.IsScanning; },
             Limits::ResponseWaitMs);

@@ -55,16 +55,14 @@ protected:
         DownloadSelected(engine);
     }
 
-    QStringList retryLines() const
-    {
-        return logMessages().filter(QStringLiteral(" - Retrying "));
-    }
+    QStringList retryLines() const { return logMessages().filter(QStringLiteral(" - Retrying ")); }
 };
 
 TEST_F(Retrying, ABusyServerIsAskedAgainAfterTheWaitItAsksFor)
 {
-    FaultServer faults({{"busy.jpg", head("503 Service Unavailable", "Retry-After: 1\r\nContent-Length: 4\r\n"), "busy"},
-                        whole("busy.jpg")});
+    FaultServer faults(
+        {{"busy.jpg", head("503 Service Unavailable", "Retry-After: 1\r\nContent-Length: 4\r\n"), "busy"},
+         whole("busy.jpg")});
     QElapsedTimer clock;
     clock.start();
     download(faults, "busy.jpg");
@@ -189,9 +187,10 @@ TEST_F(Retrying, ABodyCutOffIsResumedWhereTheServerAllowsItElseStartsOver)
 
 TEST_F(Retrying, ABodyCutEveryTimeLeavesNoFile)
 {
-    FaultServer faults({cutAtHalf("cut.jpg", "Accept-Ranges: bytes\r\nETag: \"v1\"\r\n"),
-                        {"cut.jpg", head("206 Partial Content", "Content-Range: bytes 10-19/20\r\nContent-Length: 10\r\n"),
-                         Whole.mid(10, 3), FaultEnd::Reset}});
+    FaultServer faults(
+        {cutAtHalf("cut.jpg", "Accept-Ranges: bytes\r\nETag: \"v1\"\r\n"),
+         {"cut.jpg", head("206 Partial Content", "Content-Range: bytes 10-19/20\r\nContent-Length: 10\r\n"),
+          Whole.mid(10, 3), FaultEnd::Reset}});
     write(out + QStringLiteral("/cut.jpg"), "old bytes");
     download(faults, "cut.jpg");
     EXPECT_EQ(faults.requests(QStringLiteral("cut.jpg")).size(), 3);

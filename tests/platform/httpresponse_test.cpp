@@ -31,8 +31,8 @@ TEST(ContentRange, OnlyAByteRangeThatFitsItsLengthIsRead)
         EXPECT_EQ(range->last, c.last);
         EXPECT_EQ(range->complete.value_or(-1), c.complete);
     }
-    for (const char *invalid : {"", "bytes */20", "bytes 5-4/20", "bytes 20-20/20", "items 0-1/2", "bytes 0-1", "bytes -1-5/9",
-                                "bytes 0-1/1e9", "bytes 0-99999999999999999999/*"}) {
+    for (const char *invalid : {"", "bytes */20", "bytes 5-4/20", "bytes 20-20/20", "items 0-1/2", "bytes 0-1",
+                                "bytes -1-5/9", "bytes 0-1/1e9", "bytes 0-99999999999999999999/*"}) {
         SCOPED_TRACE(invalid);
         EXPECT_FALSE(ContentRangeValue(invalid));
     }

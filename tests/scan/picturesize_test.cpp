@@ -12,10 +12,10 @@ struct Expected {
 
 // Made by ImageMagick; the SVG files by hand.
 const Expected RealFiles[] = {
-    {"baseline.jpg", 37, 23},   {"progressive.jpg", 41, 29}, {"png.png", 45, 31},       {"gif.gif", 47, 19},
-    {"bmp.bmp", 29, 13},        {"bmp-v3.bmp", 31, 14},      {"lossy.webp", 39, 21},    {"lossless.webp", 35, 27},
-    {"alpha.webp", 43, 25},     {"tiff-le.tiff", 51, 33},    {"tiff-be.tiff", 53, 35},  {"avif.avif", 61, 37},
-    {"heic.heic", 63, 39},      {"px.svg", 120, 80},         {"viewbox.svg", 300, 150},
+    {"baseline.jpg", 37, 23}, {"progressive.jpg", 41, 29}, {"png.png", 45, 31},       {"gif.gif", 47, 19},
+    {"bmp.bmp", 29, 13},      {"bmp-v3.bmp", 31, 14},      {"lossy.webp", 39, 21},    {"lossless.webp", 35, 27},
+    {"alpha.webp", 43, 25},   {"tiff-le.tiff", 51, 33},    {"tiff-be.tiff", 53, 35},  {"avif.avif", 61, 37},
+    {"heic.heic", 63, 39},    {"px.svg", 120, 80},         {"viewbox.svg", 300, 150},
 };
 
 ::testing::AssertionResult hasSize(const PictureHeader &read, int width, int height)
@@ -86,8 +86,8 @@ TEST(PictureSize, AJpegFrameAfterLargeSegmentsAndTheExifOrientation)
     ASSERT_TRUE(first.jpegResumeAt);
     EXPECT_EQ(*first.jpegResumeAt, 2 + 80 * 1024);
     EXPECT_TRUE(first.quarterTurn);
-    const PictureHeader second = ReadJpegSegments(QByteArrayView(far).sliced(*first.jpegResumeAt), *first.jpegResumeAt,
-                                                  first.quarterTurn);
+    const PictureHeader second =
+        ReadJpegSegments(QByteArrayView(far).sliced(*first.jpegResumeAt), *first.jpegResumeAt, first.quarterTurn);
     EXPECT_TRUE(hasSize(second, 29, 41));
 }
 
@@ -107,9 +107,11 @@ TEST(PictureSize, MalformedHeadersGiveNoSize)
         hugeWidth,
         jpegScanFirst,
         QByteArray("\xFF\xD8\xFF\xE0\x00\x01", 6), // a segment length below its own two bytes
-        QByteArray("\xFF\xD8\x12\x34", 4),          // no marker where one belongs
+        QByteArray("\xFF\xD8\x12\x34", 4),         // no marker where one belongs
         QByteArray("RIFF\0\0\0\0WEBPVP8 ", 16),
-        QByteArray("\0\0\0\x10" "ftypisom\0\0\0\0", 16), // a video, not a picture
+        QByteArray("\0\0\0\x10"
+                   "ftypisom\0\0\0\0",
+                   16), // a video, not a picture
         "<html><svg width=\"10\" height=\"10\"></svg></html>",
     };
     for (const QByteArray &c : cases) {

@@ -106,11 +106,13 @@ TEST_F(TrueSize, AServerThatIgnoresTheRangeIsReadOnlyUpToTheBoundAndCutOff)
     const QByteArray jpeg = PictureFile("baseline.jpg");
     const QByteArray far = JpegWithSegments(jpeg, FillerSegment(60000) + FillerSegment(60000));
     FaultServer faults({
-        {"big.png", "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
-                        QByteArray::number(body.size()) + "\r\n\r\n",
+        {"big.png",
+         "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(body.size()) +
+             "\r\n\r\n",
          body},
-        {"far.jpg", "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " +
-                        QByteArray::number(far.size()) + "\r\n\r\n",
+        {"far.jpg",
+         "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " + QByteArray::number(far.size()) +
+             "\r\n\r\n",
          far},
         {"index.htm", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n",
          "<img src=\"big.png\" height=\"1\"><img src=\"far.jpg\" height=\"2\" width=\"3\">"},
@@ -138,7 +140,7 @@ TEST_F(TrueSize, TheHeightAndWidthFiltersJudgeTheTrueSize)
     Key::scrFilterW.save(-40);
     server.file(s("/small.gif"), PictureFile("gif.gif"), "image/gif");      // 47 x 19
     server.file(s("/large.png"), PictureFile("png.png"), "image/png");      // 45 x 31
-    server.file(s("/unknown.jpg"), QByteArray("no header"), "image/jpeg");   // tag: 10 x 10
+    server.file(s("/unknown.jpg"), QByteArray("no header"), "image/jpeg");  // tag: 10 x 10
     server.file(s("/untagged.jpg"), QByteArray("no header"), "image/jpeg"); // no tag values
     server.page(s("/index.htm"), "<img src=\"small.gif\" width=\"500\" height=\"500\">"
                                  "<img src=\"large.png\" width=\"1\" height=\"1\">"
@@ -164,8 +166,10 @@ TEST(WholeFileHeader, APartialAnswerReadsAsTheWholeFilesAnswer)
         {"HTTP/1.1 206 Partial Content\r\ncontent-range: bytes 0-99/*\r\ncontent-length: 100\r\n",
          "HTTP/1.1 200 OK\r\n"},
         {"HTTP/1.1 200 OK\r\nContent-Length: 5\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"},
-        {"HTTP/1.1 206 Partial Content\r\nContent-Length: 5\r\n", "HTTP/1.1 206 Partial Content\r\nContent-Length: 5\r\n"},
-        {"HTTP/1.1 404 Not Found\r\nContent-Range: bytes 0-4/5\r\n", "HTTP/1.1 404 Not Found\r\nContent-Range: bytes 0-4/5\r\n"},
+        {"HTTP/1.1 206 Partial Content\r\nContent-Length: 5\r\n",
+         "HTTP/1.1 206 Partial Content\r\nContent-Length: 5\r\n"},
+        {"HTTP/1.1 404 Not Found\r\nContent-Range: bytes 0-4/5\r\n",
+         "HTTP/1.1 404 Not Found\r\nContent-Range: bytes 0-4/5\r\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.header);
