@@ -221,8 +221,8 @@ struct Box {
     bool cut = false;
 };
 
-// The boxes within [from, to) in order; a box that reaches past the bytes is cut at their end and
-// is the last.
+// The boxes within [from, to) in order; a box that reaches past the bytes or its parent is cut at
+// their end and is the last.
 QList<Box> boxesIn(const Bytes &b, qint64 from, qint64 to)
 {
     QList<Box> boxes;
@@ -250,12 +250,19 @@ QList<Box> boxesIn(const Bytes &b, qint64 from, qint64 to)
     return boxes;
 }
 
+// A box of the type that lies whole within its parent and the bytes; none otherwise.
 std::optional<Box> findBox(const QList<Box> &boxes, QByteArrayView type)
 {
     for (const Box &box : boxes)
         if (box.type == type)
-            return box;
+            return box.cut ? std::nullopt : std::optional<Box>(box);
     return std::nullopt;
+}
+
+// The bytes up to the box's end: what is read of a box never comes from beyond it.
+Bytes upTo(const Bytes &b, const Box &box)
+{
+    return Bytes(b.at(0, box.end));
 }
 
 bool isStillPictureBrand(QByteArrayView brand)
@@ -281,10 +288,11 @@ struct ItemProperty {
     bool quarterTurn = false;
 };
 
-QList<ItemProperty> itemProperties(const Bytes &b, const Box &ipco)
+QList<ItemProperty> itemProperties(const Bytes &file, const Box &ipco)
 {
     QList<ItemProperty> properties;
-    for (const Box &box : boxesIn(b, ipco.body, ipco.end)) {
+    for (const Box &box : boxesIn(file, ipco.body, ipco.end)) {
+        const Bytes b = upTo(file, box);
         ItemProperty property;
         if (box.type == QByteArrayView("ispe")) // a full box: version and flags first
             property.size = sized(b.big(box.body + 4, 4), b.big(box.body + 8, 4));
@@ -296,8 +304,9 @@ QList<ItemProperty> itemProperties(const Bytes &b, const Box &ipco)
 }
 
 // The property indices that ipma gives the item.
-QList<quint32> propertiesOf(const Bytes &b, const Box &ipma, quint32 item)
+QList<quint32> propertiesOf(const Bytes &file, const Box &ipma, quint32 item)
 {
+    const Bytes b = upTo(file, ipma);
     const quint32 version = b.big(ipma.body, 1).value_or(0);
     const bool wideIndices = (b.big(ipma.body + 3, 1).value_or(0) & 1) == 1;
     const std::optional<quint32> entries = b.big(ipma.body + 4, 4);
@@ -319,11 +328,12 @@ QList<quint32> propertiesOf(const Bytes &b, const Box &ipma, quint32 item)
     return {};
 }
 
-std::optional<quint32> primaryItem(const Bytes &b, const QList<Box> &metaBoxes)
+std::optional<quint32> primaryItem(const Bytes &file, const QList<Box> &metaBoxes)
 {
     const std::optional<Box> pitm = findBox(metaBoxes, "pitm");
     if (!pitm)
         return std::nullopt;
+    const Bytes b = upTo(file, *pitm);
     return b.big(pitm->body + 4, b.big(pitm->body, 1).value_or(0) == 0 ? 2 : 4);
 }
 
@@ -333,10 +343,8 @@ PictureHeader readIsoMedia(const Bytes &b)
     const QList<Box> top = boxesIn(b, 0, b.size());
     if (top.isEmpty() || top.first().type != QByteArrayView("ftyp") || !hasPictureBrand(b, top.first()))
         return {};
-    const std::optional<Box> meta = findBox(top, "meta");
     // Without the whole of its tables the primary item cannot be told.
-    if (meta && meta->cut)
-        return {};
+    const std::optional<Box> meta = findBox(top, "meta");
     const QList<Box> metaBoxes = meta ? boxesIn(b, meta->body + 4, meta->end) : QList<Box>();
     const std::optional<Box> iprp = findBox(metaBoxes, "iprp");
     const QList<Box> iprpBoxes = iprp ? boxesIn(b, iprp->body, iprp->end) : QList<Box>();

@@ -52,6 +52,16 @@ TEST(PictureSize, AFileCutAnywhereGivesItsSizeOrNone)
     }
 }
 
+// Found by fuzzing: an AVIF whose association table reaches past the box that holds it. Read from
+// all of it or from fewer bytes, it gives no size.
+TEST(PictureSize, ATableThatReachesPastItsBoxGivesNoSizeAtAnyLength)
+{
+    const QByteArray file = PictureFile("avif-table-past-its-box.bin");
+    ASSERT_FALSE(file.isEmpty());
+    for (qsizetype length = 0; length <= file.size(); ++length)
+        EXPECT_FALSE(ReadPictureHeader(QByteArrayView(file).first(length)).size) << length;
+}
+
 TEST(PictureSize, AJpegCutBeforeItsFrameSaysWhereToReadOn)
 {
     const QByteArray jpeg = PictureFile("baseline.jpg");
