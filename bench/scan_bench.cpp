@@ -1,14 +1,21 @@
 // Scans one address through the scan button, the way the user starts a scan, and prints what it
 // found and the seconds it took. Run by scan_bench.sh against a generated site on loopback.
-//   vantrel_scan_bench URL LEVEL [--no-probe] [--modern] [--serve DIR]
+//   vantrel_scan_bench URL LEVEL [--no-probe] [--modern] [--true-dimensions] [--serve DIR]
 // With --serve the bench serves DIR itself on the URL's port (cpp-httplib, kept-alive connections,
-// no Nagle delays); otherwise a server must already answer at URL.
+// no Nagle delays, byte ranges); otherwise a server must already answer at URL. Served itself, it
+// also prints the body bytes its GET answers sent per picture file (the probes' reading of true
+// sizes): their median and maximum over the pictures asked for.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
 #include <httplib.h>
 #include <chrono>
 #include <thread>
@@ -42,6 +49,7 @@ struct Options {
     int level = 2;
     bool probe = true;
     bool modern = false;
+    bool trueDimensions = false;
     QString serveDir;
 };
 
@@ -57,6 +65,8 @@ bool parse(const QStringList &args, Options *options)
             options->probe = false;
         else if (args.at(i) == QLatin1String("--modern"))
             options->modern = true;
+        else if (args.at(i) == QLatin1String("--true-dimensions"))
+            options->trueDimensions = true;
         else if (args.at(i) == QLatin1String("--serve") && i + 1 < args.size())
             options->serveDir = args.at(++i);
         else
@@ -74,6 +84,12 @@ public:
         // Answers go out at once, as a tuned web server sends them.
         m_server.set_tcp_nodelay(true);
         m_server.set_mount_point("/", dir.toStdString());
+        m_server.set_logger([this](const httplib::Request &req, const httplib::Response &res) {
+            if (req.method != "GET" || req.path.ends_with(".html") || req.path.ends_with(".css"))
+                return;
+            std::lock_guard lock(m_mutex);
+            m_bodyBytes[req.path] += res.body.size();
+        });
         m_server.bind_to_port("127.0.0.1", port);
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -85,7 +101,19 @@ public:
         m_thread.join();
     }
 
+    // Body bytes of the GET answers for each picture file asked for so far.
+    std::vector<size_t> pictureBodyBytes() const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<size_t> bytes;
+        for (const auto &[path, sent] : m_bodyBytes)
+            bytes.push_back(sent);
+        return bytes;
+    }
+
 private:
+    mutable std::mutex m_mutex;
+    std::map<std::string, size_t> m_bodyBytes;
     httplib::Server m_server;
     std::thread m_thread;
 };
@@ -105,6 +133,7 @@ int main(int argc, char **argv)
     OverrideSettingForRun(Key::NotifyAfterScan, QStringLiteral("0"));
     OverrideSettingForRun(Key::DontFingerFiles, QLatin1String(options.probe ? "0" : "1"));
     OverrideSettingForRun(Key::ModernPages, QLatin1String(options.modern ? "1" : "0"));
+    OverrideSettingForRun(Key::TrueDimensions, QLatin1String(options.trueDimensions ? "1" : "0"));
     std::unique_ptr<DirectoryServer> server;
     if (!options.serveDir.isEmpty())
         server = std::make_unique<DirectoryServer>(options.serveDir, QUrl(options.address).port());
@@ -123,7 +152,14 @@ int main(int argc, char **argv)
         unprobed += size == QLatin1String("1");
         bytes += qint64(ReadNumber(size).value_or(0));
     }
-    std::printf("files %d bytes %lld unprobed %d seconds %.3f\n", engine.found.count(), static_cast<long long>(bytes),
+    std::printf("files %d bytes %lld unprobed %d seconds %.3f", engine.found.count(), static_cast<long long>(bytes),
                 unprobed, seconds);
+    if (server) {
+        std::vector<size_t> sent = server->pictureBodyBytes();
+        std::sort(sent.begin(), sent.end());
+        const size_t median = sent.empty() ? 0 : sent[sent.size() / 2];
+        std::printf(" picture-get-bytes median %zu max %zu over %zu", median, sent.empty() ? 0 : sent.back(), sent.size());
+    }
+    std::printf("\n");
     return engine.found.count() > 0 ? 0 : 1;
 }

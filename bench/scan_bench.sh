@@ -3,7 +3,7 @@
 # served on loopback, scanned at link level 2 as the scan button does.
 #   bench/scan_bench.sh BUILD_DIR [LEVEL] [RUNS]
 # Also runs the same scan without probes, which shows how much of the time the probes take, and
-# with modern page reading (HTML5 parser).
+# with modern page reading (HTML5 parser), and with true picture sizes read from the files.
 set -eu
 build=${1:?usage: scan_bench.sh BUILD_DIR [LEVEL] [RUNS]}
 level=${2:-2}
@@ -32,4 +32,5 @@ while [ "$i" -lt "$runs" ]; do
     printf 'run %d without probes: %s\n' "$i" "$("$bench" "$url" "$level" --no-probe $serve)"
     printf 'run %d modern pages:   %s\n' "$i" "$("$bench" "$url" "$level" --modern $serve)"
     printf 'run %d modern, no probes: %s\n' "$i" "$("$bench" "$url" "$level" --modern --no-probe $serve)"
+    printf 'run %d true sizes:     %s\n' "$i" "$("$bench" "$url" "$level" --true-dimensions $serve)"
 done

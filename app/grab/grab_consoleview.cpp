@@ -115,6 +115,12 @@ void ConsoleView::fetchFailed(const QString &address, const QString &reason)
     std::fprintf(stderr, "vantrel-grab: %s: %s\n", qUtf8Printable(Printable(address)), qUtf8Printable(oneLine(reason)));
 }
 
+void ConsoleView::retrying(const QString &address, const QString &what)
+{
+    finishStatus();
+    std::fprintf(stderr, "vantrel-grab: %s: %s\n", qUtf8Printable(Printable(address)), qUtf8Printable(oneLine(what)));
+}
+
 MsgAnswer ConsoleView::show(const MessageRequest &request)
 {
     finishStatus();

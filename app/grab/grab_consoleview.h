@@ -28,6 +28,7 @@ public:
     void setProgress(int percent) override;
 
     void fetchFailed(const QString &address, const QString &reason) override;
+    void retrying(const QString &address, const QString &what) override;
     MsgAnswer show(const MessageRequest &request) override;
 
     // How many start pages and files could not be read or saved.

@@ -17,6 +17,12 @@ const char Help[] =
     "                  at a time)\n"
     "  --modern        read pages as today's browsers do: responsive and lazy-loaded pictures, CSS\n"
     "                  backgrounds, addresses with a query, webp, avif and svg\n"
+    "  --true-dimensions\n"
+    "                  read each picture's width and height from the first bytes of its file, for\n"
+    "                  the list and the height and width filters\n"
+    "  --retries N     ask again up to N times (0 to 10) for a file whose server refused, broke off,\n"
+    "                  timed out or answered 408, 429, 500, 502, 503 or 504; a cut body is resumed\n"
+    "                  where the server allows it. Each retry is named on standard error\n"
     "  --list FILE     write the list to FILE instead of standard output\n"
     "  --download DIR  then download every found file into DIR (created when missing), with the\n"
     "                  per-site directories and the same-name rule of the settings\n"
@@ -50,6 +56,9 @@ QString takeValue(const QString &option, const QString &text, GrabOptions &o)
     else if (option == QLatin1String("--level")) {
         if (!takeNumber(text, 0, 49, o.level))
             return QStringLiteral("--level takes a number from 0 to 49");
+    } else if (option == QLatin1String("--retries")) {
+        if (!takeNumber(text, 0, MaxRetries, o.retries))
+            return QStringLiteral("--retries takes a number from 0 to %1").arg(MaxRetries);
     } else if (!takeNumber(text, MinConnectionsPerServer, MaxConnectionsPerServer, o.connections))
         return QStringLiteral("--connections takes a number from %1 to %2")
             .arg(MinConnectionsPerServer)
@@ -59,7 +68,7 @@ QString takeValue(const QString &option, const QString &text, GrabOptions &o)
 
 bool takesValue(const QString &option)
 {
-    for (const char *name : {"--level", "--list", "--download", "--connections"})
+    for (const char *name : {"--level", "--list", "--download", "--connections", "--retries"})
         if (option == QLatin1String(name))
             return true;
     return false;
@@ -75,6 +84,8 @@ GrabOptions storedDefaults()
     o.serverOnly = Key::ServerOnly.intValue() == 1;
     o.modern = ModernPagesActive();
     o.connections = ConnectionsPerServer();
+    o.trueDimensions = TrueDimensionsActive();
+    o.retries = RetryCount();
     return o;
 }
 } // namespace
@@ -91,7 +102,8 @@ QString GrabUsage()
 {
     return QStringLiteral(
         "usage: vantrel-grab [--level N] [--level-only] [--server-only] [--no-probe] [--connections N]\n"
-        "                    [--modern] [--list FILE] [--download DIR] ADDRESS...\n"
+        "                    [--modern] [--true-dimensions] [--retries N] [--list FILE] [--download DIR]\n"
+        "                    ADDRESS...\n"
         "       vantrel-grab --help | --version\n");
 }
 
@@ -112,6 +124,8 @@ GrabParse ParseGrabArguments(const QStringList &arguments)
             o.noProbe = true;
         else if (a == QLatin1String("--modern"))
             o.modern = true;
+        else if (a == QLatin1String("--true-dimensions"))
+            o.trueDimensions = true;
         else if (takesValue(a)) {
             if (++i >= arguments.size() || arguments.at(i).isEmpty())
                 return {std::nullopt, a + QLatin1String(" needs a value"), {}};

@@ -16,6 +16,11 @@ struct GrabOptions {
     bool modern = false;
     // Requests at once to one server, 1 to 16 (setting Connections for this run).
     int connections = 1;
+    // Read each picture's true pixel size with its size probe (setting TrueDimensions for this run).
+    bool trueDimensions = false;
+    // How often a download that failed in a way that may pass is asked again, 0 to 10 (setting
+    // Retries for this run).
+    int retries = 0;
     // Where the found list goes; empty for standard output.
     QString listFile;
     // Where the found files are downloaded after the scan; empty for no download.

@@ -76,6 +76,9 @@ int scan(const GrabOptions &options)
     if (options.modern)
         OverrideSettingForRun(Key::ModernPages, QStringLiteral("1"));
     OverrideSettingForRun(Key::Connections, QString::number(options.connections));
+    if (options.trueDimensions)
+        OverrideSettingForRun(Key::TrueDimensions, QStringLiteral("1"));
+    OverrideSettingForRun(Key::Retries, QString::number(options.retries));
     // Nobody is there to answer the window's notices, and the console never quits on its own.
     for (const SettingKey *key : {&Key::Notify, &Key::NotifyAfterScan, &Key::Quit0})
         OverrideSettingForRun(*key, QStringLiteral("0"));

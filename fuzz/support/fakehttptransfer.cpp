@@ -90,6 +90,22 @@ QByteArray HttpTransfer::GetChunk(int size)
     return chunk;
 }
 
+// The fake web knows no ranges: every answer is the whole file, as from a server that ignores them.
+void HttpTransfer::ExecuteFirstBytes(const QString &address, const QString &headers, qint64)
+{
+    Execute(address, QStringLiteral("GET"), headers);
+}
+
+QByteArray HttpTransfer::firstBytes() const
+{
+    return d->answered ? d->answer.body : QByteArray();
+}
+
+bool HttpTransfer::transientFailure() const
+{
+    return false;
+}
+
 void HttpTransfer::Cancel()
 {
     ++d->generation;

@@ -6,6 +6,8 @@
 namespace Limits {
 // A header request, a file transfer and the update download each wait this long for an answer.
 inline int ResponseWaitMs = 60000;
+// The first retry of a download waits this long; each further one twice as long as the one before.
+inline int RetryFirstDelayMs = 1000;
 // A preview stops reading after this long.
 inline int PreviewReadMs = 15000;
 // A page fetch or body transfer with no bytes for this long has failed.

@@ -81,12 +81,24 @@ int SettingTextToInt(const QString &text, bool *ok)
     return valid ? int(std::nearbyint(d)) : 0;
 }
 
-int ConnectionsPerServer()
+namespace {
+// The stored number, its nearest end when it lies outside [low, high], the default when it is none.
+int boundedNumber(const SettingKey &key, int low, int high)
 {
     bool ok = false;
-    const int stored = Key::Connections.intValue(&ok);
-    const int connections = ok ? stored : SettingTextToInt(Key::Connections.defaultValue(), nullptr);
-    return qBound(MinConnectionsPerServer, connections, MaxConnectionsPerServer);
+    const int stored = key.intValue(&ok);
+    return qBound(low, ok ? stored : SettingTextToInt(key.defaultValue(), nullptr), high);
+}
+} // namespace
+
+int ConnectionsPerServer()
+{
+    return boundedNumber(Key::Connections, MinConnectionsPerServer, MaxConnectionsPerServer);
+}
+
+int RetryCount()
+{
+    return boundedNumber(Key::Retries, 0, MaxRetries);
 }
 
 namespace Key {
@@ -127,6 +139,8 @@ const S scrFilterMax{Section::Settings, "scrFilterMax", "0"};
 const S FilterKeywords{Section::Settings, "FilterKeywords", ""};
 const S ModernPages{Section::Settings, "ModernPages", "0"};
 const S Connections{Section::Settings, "Connections", "4"};
+const S TrueDimensions{Section::Settings, "TrueDimensions", "0"};
+const S Retries{Section::Settings, "Retries", "2"};
 const S PopUpKiller{Section::Tools, "PopUpKiller", "0"};
 const S Logfile{Section::Tools, "Logfile", "0"};
 const S WildcardFormat{Section::Tools, "WildcardFormat", "0"};
@@ -155,7 +169,8 @@ const S *const All[] = {&InstalledTo, &OutputDir, &ViewerDir, &BG, &View, &Mode,
                         &Formats[0], &Formats[1], &Formats[2], &Formats[3], &Formats[4], &Formats[5], &Filter,
                         &scrFilterH, &scrFilterW, &scrFilterMin, &scrFilterMax, &FilterKeywords, &PopUpKiller,
                         &Logfile, &WildcardFormat, &WildcardFrom, &WildcardTo, &UsedGUID_MenuBar,
-                        &UsedGUID_ToolBar, &ModernPages, &Connections, &ExchangeBase, &UpdateSite};
+                        &UsedGUID_ToolBar, &ModernPages, &Connections, &TrueDimensions, &Retries,
+                        &ExchangeBase, &UpdateSite};
 } // namespace
 
 const SettingKey *SupportedFormats(int profile)

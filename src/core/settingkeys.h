@@ -31,7 +31,8 @@ extern const SettingKey InstalledTo, OutputDir, ViewerDir, BG, View, Mode, Langu
     ServerOnly, LevelOnly, DirectDownload, chkPreview, chkClearList, scrLevel, RunWizard, Notify, NotifyAfterScan,
     Quit0, Quit1, CreateNewDir, CreateNewSubDir, ResetBar, DontFingerFiles, SameName, FileFormatProfile, Filter,
     scrFilterH, scrFilterW, scrFilterMin, scrFilterMax, FilterKeywords, PopUpKiller, Logfile, WildcardFormat,
-    WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar, ModernPages, Connections, ExchangeBase, UpdateSite;
+    WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar, ModernPages, Connections, TrueDimensions, Retries,
+    ExchangeBase, UpdateSite;
 // The extension list of profile 0 to 5; nullptr for any other number.
 const SettingKey *SupportedFormats(int profile);
 // Every key of the table, for tools that walk them all.
@@ -63,3 +64,16 @@ inline bool ModernPagesActive()
 inline constexpr int MinConnectionsPerServer = 1;
 inline constexpr int MaxConnectionsPerServer = 16;
 int ConnectionsPerServer();
+
+// True while the size probe reads each picture's true pixel size from the first bytes of its file
+// (setting "TrueDimensions").
+inline bool TrueDimensionsActive()
+{
+    return Key::TrueDimensions.intValue() == 1;
+}
+
+// How often a download that failed in a way that may pass is asked for again (setting "Retries"),
+// 0 to MaxRetries; a stored value outside the range is taken as its nearest end, one that is no
+// number as the default.
+inline constexpr int MaxRetries = 10;
+int RetryCount();

@@ -128,6 +128,13 @@ void StagedFile::write(const QByteArray &chunk)
         flushBuffer();
 }
 
+void StagedFile::restart()
+{
+    m_buffer.resize(0);
+    if (m_fd >= 0 && m_error.isEmpty() && (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0))
+        fail(errorText(errno));
+}
+
 void StagedFile::moveAsideOnCommit(const QString &existing, const QString &aside)
 {
     m_existing = existing;

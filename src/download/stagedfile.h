@@ -18,6 +18,8 @@ public:
 
     bool open();
     void write(const QByteArray &chunk);
+    // Drops everything written so far: the file starts over, empty.
+    void restart();
     // An existing file that has to make room (the numbering rule): commit() moves it from existing
     // to aside just before the new file takes its place, so a transfer that fails moves nothing. A
     // failing move is ignored, as is one whose aside name has been taken meanwhile.

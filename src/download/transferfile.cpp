@@ -3,6 +3,7 @@
 #include <QMetaObject>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "core/appdir.h"
@@ -11,6 +12,7 @@
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "download/filesystem.h"
+#include "download/retries.h"
 #include "download/savenames.h"
 #include "download/stagedfile.h"
 #include "engine/engine.h"
@@ -145,11 +147,12 @@ bool previewCut(const Transfer &t, qint64 startTick)
            (!t.engine.view().isChecked(Control::chkPreview) || TickCount() > startTick + Limits::PreviewReadMs);
 }
 
-Body receiveBody(const Transfer &t, StagedFile &file)
+// firstPart: the body's first bytes of this file, where a file counts 1 without probed sizes.
+Body receiveBody(const Transfer &t, StagedFile &file, bool firstPart)
 {
     HttpTransfer &dl = t.engine.inetDL;
     QByteArray chunk = dl.GetChunk(Limits::ChunkSize);
-    count(t, countedBytes(t, chunk) + (t.countFiles ? 1 : 0));
+    count(t, countedBytes(t, chunk) + (t.countFiles && firstPart ? 1 : 0));
 
     const qint64 startTick = TickCount();
     Body body;
@@ -197,31 +200,127 @@ QString cannotWrite(const QString &path, const StagedFile &file)
     return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
 }
 
-// The body of an answer that has arrived, into the file at path; logged when it is saved.
-TransferResult saveBody(const Transfer &t, const QString &address, const QString &path,
-                        const std::optional<MoveAside> &moveAside, const QString &logName)
+// One file's transfer over its attempts: the file they fill, the bytes it holds and what the first
+// answer offers for resuming a body cut off.
+struct Fetch {
+    Fetch(const Transfer &transfer, const QString &file, const QString &page, const QString &name,
+          const std::optional<MoveAside> &aside, int retryCount)
+        : t(transfer), address(file), pageAddress(page), targetName(name), moveAside(aside),
+          retries(transfer.engine, file, retryCount)
+    {}
+
+    Transfer t;
+    QString address;
+    QString pageAddress;
+    QString targetName;
+    std::optional<MoveAside> moveAside;
+    Retries retries;
+    std::unique_ptr<StagedFile> file;
+    QString path;
+    QString logName;
+    qint64 held = 0;
+    ResumePoint resume;
+    // Header lines of the next attempt beyond the file request's: the range of a resume.
+    QString resumeHeaders;
+};
+
+TransferResult stopped(Fetch &f)
 {
-    Engine &engine = t.engine;
-    StagedFile file(path);
-    if (!file.open())
-        return fail(engine, address, cannotWrite(path, file));
-    if (moveAside)
-        file.moveAsideOnCommit(moveAside->existing, moveAside->aside);
-    const Body body = receiveBody(t, file);
-    if (!engine.flags.IsDownloading)
-        return ended(engine, TransferResult::Outcome::Stopped);
-    if (body.end == BodyEnd::Complete && engine.inetDL.failed())
-        return fail(engine, address, FailureText(engine.inetDL));
-    if (body.end == BodyEnd::PreviewCut)
+    return ended(f.t.engine, TransferResult::Outcome::Stopped);
+}
+
+// The file starts over: what it held is dropped and no longer counted.
+void startOver(Fetch &f)
+{
+    f.file->restart();
+    count(f.t, -(f.t.countBytes ? f.held : 0));
+    f.held = 0;
+    f.resumeHeaders.clear();
+}
+
+// The file for the first answer; none when it cannot be opened (result then says why).
+bool openFile(Fetch &f, TransferResult &result)
+{
+    QString siteDir;
+    f.path = targetPath(f.t.engine, f.address, f.targetName, siteDir);
+    f.logName = f.t.engine.OutputDir + u'/' + siteDir + u'/' + f.targetName;
+    f.file = std::make_unique<StagedFile>(f.path);
+    if (!f.file->open()) {
+        result = fail(f.t.engine, f.address, cannotWrite(f.path, *f.file));
+        return false;
+    }
+    if (f.moveAside)
+        f.file->moveAsideOnCommit(f.moveAside->existing, f.moveAside->aside);
+    return true;
+}
+
+enum class Step { Again, Done };
+
+// The file is whole, or a preview ended early on purpose: it takes its place and is logged.
+TransferResult save(Fetch &f, BodyEnd end)
+{
+    Engine &engine = f.t.engine;
+    if (end == BodyEnd::PreviewCut)
         engine.inetDL.Cancel();
     // An empty answer has nothing to put in the place of a file that exists.
-    if (body.bytes == 0 && !t.preview && (FileExists(path) || moveAside))
+    if (f.held == 0 && !f.t.preview && (FileExists(f.path) || f.moveAside))
         return ended(engine, TransferResult::Outcome::Unchanged);
-    if (!file.commit())
-        return fail(engine, address, cannotWrite(path, file));
-    if (!t.preview)
-        WriteLogLine(engine, QLatin1String(" - Saving ") + address + QLatin1String(" as ") + logName);
+    if (!f.file->commit())
+        return fail(engine, f.address, cannotWrite(f.path, *f.file));
+    if (!f.t.preview)
+        WriteLogLine(engine, QLatin1String(" - Saving ") + f.address + QLatin1String(" as ") + f.logName);
     return ended(engine, TransferResult::Outcome::Saved);
+}
+
+// After a failed attempt: the next one is on its way (Again), or result holds the end. The failed
+// request is let go first, so that the wait holds no connection.
+Step retryOrEnd(Fetch &f, bool worth, const QString &reason, TransferResult &result, bool startsOver = false)
+{
+    f.t.engine.inetDL.Cancel();
+    const Retries::Next next = worth ? f.retries.after(f.t.engine.inetDL, reason, startsOver ? 0 : f.held)
+                                     : Retries::Next::GiveUp;
+    if (next == Retries::Next::Retry) {
+        if (startsOver && f.file)
+            startOver(f);
+        return Step::Again;
+    }
+    result = next == Retries::Next::Stopped ? stopped(f) : fail(f.t.engine, f.address, reason);
+    return Step::Done;
+}
+
+// The answer has arrived: its body goes into the file, after what the file holds when it continues
+// it; a resume that was answered with the whole file starts the file over.
+Step takeAnswer(Fetch &f, TransferResult &result)
+{
+    HttpTransfer &dl = f.t.engine.inetDL;
+    if (f.retries.retriesAnswer(dl))
+        return retryOrEnd(f, true, FailureText(dl), result);
+    const bool firstPart = !f.file;
+    if (firstPart && !openFile(f, result))
+        return Step::Done;
+    if (firstPart || dl.statusCode() == 200)
+        f.resume = ResumePointOf(dl.GetHeader());
+    if (!f.resumeHeaders.isEmpty() && !ContinuesAt(dl.GetHeader(), f.resume, f.held)) {
+        const bool wholeFile = dl.statusCode() == 200;
+        startOver(f);
+        if (!wholeFile)
+            return retryOrEnd(f, true, QStringLiteral("the resumed part does not fit"), result, true);
+    }
+    f.resumeHeaders.clear();
+    const Body body = receiveBody(f.t, *f.file, firstPart);
+    f.held += body.bytes;
+    if (!f.t.engine.flags.IsDownloading) {
+        result = stopped(f);
+        return Step::Done;
+    }
+    if (body.end == BodyEnd::Complete && dl.failed()) {
+        const bool resumes = f.resume.possible() && f.held > 0 && dl.transientFailure();
+        if (resumes)
+            f.resumeHeaders = ResumeHeaders(f.resume, f.held);
+        return retryOrEnd(f, Retries::worth(dl, false), FailureText(dl), result, !resumes);
+    }
+    result = save(f, body.end);
+    return Step::Done;
 }
 } // namespace
 
@@ -236,20 +335,35 @@ TransferResult TransferFile(Engine &engine, const QString &address, const QStrin
 {
     engine.view().setText(Control::lblScanState, statusText(address));
     const CompletionHandler completion(engine);
-    engine.flags.TransferPending = true;
-    engine.inetDL.Execute(address, QStringLiteral("GET"), FileRequestHeaders(pageAddress));
-    switch (awaitAnswer(engine)) {
-    case Answer::Stopped:
-        return ended(engine, TransferResult::Outcome::Stopped);
-    case Answer::TimedOut:
-        return fail(engine, address, QStringLiteral("no answer within %1 s").arg(Limits::ResponseWaitMs / 1000.0));
-    case Answer::Failed:
-        return fail(engine, address, FailureText(engine.inetDL));
-    case Answer::Arrived:
-        break;
+    const Transfer t = makeTransfer(engine, targetName, expectedSize, sizeUnknown);
+    // A preview is looked at now or not at all: it is not asked again.
+    Fetch f(t, address, pageAddress, targetName, moveAside, t.preview ? 0 : RetryCount());
+    for (;;) {
+        engine.flags.TransferPending = true;
+        engine.inetDL.Execute(address, QStringLiteral("GET"), FileRequestHeaders(pageAddress) + f.resumeHeaders);
+        TransferResult result;
+        Step step = Step::Done;
+        switch (awaitAnswer(engine)) {
+        case Answer::Stopped:
+            return stopped(f);
+        case Answer::TimedOut:
+            step = retryOrEnd(f, true, QStringLiteral("no answer within %1 s").arg(Limits::ResponseWaitMs / 1000.0),
+                              result);
+            break;
+        case Answer::Failed:
+            // A body cut off so soon that its end came with its headers: what came of it is kept
+            // for a resume.
+            if (!engine.flags.TransferPending && f.retries.left()) {
+                step = takeAnswer(f, result);
+                break;
+            }
+            step = retryOrEnd(f, Retries::worth(engine.inetDL, false), FailureText(engine.inetDL), result);
+            break;
+        case Answer::Arrived:
+            step = takeAnswer(f, result);
+            break;
+        }
+        if (step == Step::Done)
+            return result;
     }
-    QString siteDir;
-    const QString path = targetPath(engine, address, targetName, siteDir);
-    const QString logName = engine.OutputDir + u'/' + siteDir + u'/' + targetName;
-    return saveBody(makeTransfer(engine, targetName, expectedSize, sizeUnknown), address, path, moveAside, logName);
 }

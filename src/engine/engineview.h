@@ -86,4 +86,7 @@ public:
     // 404 Not Found", "Connection refused", "cannot write ..."). The window shows it in its status
     // line already; the console reports it.
     virtual void fetchFailed(const QString &, const QString &) {}
+    // A file's transfer failed and is asked for again; what says which retry, when, and why ("retry 1
+    // of 2 in 1.0 s: HTTP 503 Service Unavailable"). The log holds it; the console reports it.
+    virtual void retrying(const QString &, const QString &) {}
 };

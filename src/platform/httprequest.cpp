@@ -37,6 +37,11 @@ QString FileRequestHeaders(const QString &page)
     return QLatin1String("Accept: */*\r\nReferer: ") + page + QLatin1String("\r\n\r\n");
 }
 
+QString RangeHeader(qint64 first, std::optional<qint64> last)
+{
+    return QStringLiteral("Range: bytes=%1-%2\r\n").arg(first).arg(last ? QString::number(*last) : QString());
+}
+
 QList<QByteArray> RequestHeaderLines(const QString &headerBlock)
 {
     QList<QByteArray> lines;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QUrl>
+#include <optional>
 
 // How the transfer component turns an address and a header block into a request.
 
@@ -19,6 +20,8 @@ bool MayRedirect(const QUrl &from, const QUrl &to);
 
 // The header block of a request for a file found on page: any type, page as the referrer.
 QString FileRequestHeaders(const QString &page);
+// The header line that asks for the bytes from first to last, or to the end without last.
+QString RangeHeader(qint64 first, std::optional<qint64> last = std::nullopt);
 // The header lines of headerBlock ("Name: value\r\n" lines) as "Name: value"; lines without a name
 // are left out.
 QList<QByteArray> RequestHeaderLines(const QString &headerBlock);

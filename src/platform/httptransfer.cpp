@@ -43,6 +43,13 @@ QString aheadKey(const AheadEntry &e)
     return aheadKey(e.mode, e.planned.address, e.planned.headers);
 }
 
+WebRequest *newRequest(WebRequest::Mode mode, const HttpTransfer::Planned &planned, QObject *parent)
+{
+    auto *request = new WebRequest(mode, planned.address, planned.headers, parent);
+    request->setFirstBytes(planned.firstBytes);
+    return request;
+}
+
 WebRequest::Mode modeFor(HttpTransfer::Purpose purpose)
 {
     switch (purpose) {
@@ -73,7 +80,7 @@ struct HttpTransfer::Private {
     std::deque<AheadEntry> ahead;
     QSet<QString> aheadKeys;
 
-    void start(const QString &address, const QString &headers, WebRequest::Mode mode);
+    void start(const HttpTransfer::Planned &planned, WebRequest::Mode mode);
     void adopt(WebRequest *adopted);
     WebRequest *takeAhead(WebRequest::Mode mode, const QString &address, const QString &headers);
     void plan(WebRequest::Mode mode, const HttpTransfer::Planned &planned, const QString &spillDirectory);
@@ -82,16 +89,16 @@ struct HttpTransfer::Private {
     const WebRequest::Outcome &outcome() const { return request ? request->outcome() : last; }
 };
 
-void HttpTransfer::Private::start(const QString &address, const QString &headers, WebRequest::Mode mode)
+void HttpTransfer::Private::start(const HttpTransfer::Planned &planned, WebRequest::Mode mode)
 {
     release();
     ++generation;
     last = {};
-    if (WebRequest *planned = takeAhead(mode, address, headers)) {
-        adopt(planned);
+    if (WebRequest *ahead = takeAhead(mode, planned.address, planned.headers)) {
+        adopt(ahead);
         return;
     }
-    request = new WebRequest(mode, address, headers, q);
+    request = newRequest(mode, planned, q);
     QObject::connect(request, &WebRequest::stateChanged, q, &HttpTransfer::StateChanged);
     request->begin();
 }
@@ -157,7 +164,7 @@ void HttpTransfer::Private::fillAhead()
         }
         if (e.mode == WebRequest::Mode::Page && pageBytes >= AheadPageBudget)
             return;
-        e.request = new WebRequest(e.mode, e.planned.address, e.planned.headers, q);
+        e.request = newRequest(e.mode, e.planned, q);
         if (!e.spillDirectory.isEmpty())
             e.request->spillInto(e.spillDirectory);
         e.request->begin();
@@ -188,7 +195,7 @@ HttpTransfer::~HttpTransfer()
 
 QString HttpTransfer::OpenURL(const QString &address)
 {
-    d->start(address, QString(), WebRequest::Mode::Page);
+    d->start(Planned{address, QString()}, WebRequest::Mode::Page);
     const quint64 request = d->generation;
     WaitFor([&] { return request != d->generation || d->request->ended(); }, -1);
     if (request != d->generation || d->request->outcome().failed)
@@ -201,7 +208,17 @@ QString HttpTransfer::OpenURL(const QString &address)
 void HttpTransfer::Execute(const QString &address, const QString &operation, const QString &headers)
 {
     Q_UNUSED(operation); // every caller asks for GET; a size probe may ask with HEAD
-    d->start(address, headers, modeFor(d->purpose));
+    d->start(Planned{address, headers}, modeFor(d->purpose));
+}
+
+void HttpTransfer::ExecuteFirstBytes(const QString &address, const QString &headers, qint64 bytes)
+{
+    d->start(Planned{address, headers, bytes}, WebRequest::Mode::FirstBytes);
+}
+
+QByteArray HttpTransfer::firstBytes() const
+{
+    return d->request && d->request->mode() == WebRequest::Mode::FirstBytes ? d->request->page() : QByteArray();
 }
 
 bool HttpTransfer::StillExecuting() const
@@ -248,6 +265,11 @@ bool HttpTransfer::failed() const
     return d->outcome().failed;
 }
 
+bool HttpTransfer::transientFailure() const
+{
+    return d->outcome().transient;
+}
+
 QString HttpTransfer::userAgent()
 {
     return UserAgentText();
@@ -256,7 +278,7 @@ QString HttpTransfer::userAgent()
 void HttpTransfer::PlanAhead(const QList<Planned> &requests, const QString &spillDirectory)
 {
     for (const Planned &planned : requests)
-        d->plan(modeFor(d->purpose), planned, spillDirectory);
+        d->plan(planned.firstBytes > 0 ? WebRequest::Mode::FirstBytes : modeFor(d->purpose), planned, spillDirectory);
     d->fillAhead();
 }
 

@@ -51,6 +51,14 @@ public:
     // Abandons the running request; a waiting GetChunk returns the empty array.
     void Cancel();
 
+    // Starts a request for the first bytes of a file on a HeaderProbe instance, and returns at once;
+    // headers may ask for a range. Complete for StillExecuting and StateChanged once that many bytes
+    // of the body are in, the body has ended or an answer other than 2xx came; the rest of the body
+    // is dropped. A request still running is cancelled first.
+    void ExecuteFirstBytes(const QString &address, const QString &headers, qint64 bytes);
+    // The body bytes that the last ExecuteFirstBytes received, at most as many as it asked for.
+    QByteArray firstBytes() const;
+
     // The HTTP status code of the last response, 0 when none arrived.
     int statusCode() const;
     // Why the last request failed when no error status tells it: the network's words ("Connection
@@ -59,6 +67,9 @@ public:
     // True when the last request cannot have delivered the whole resource: it failed, was cancelled
     // before its end, answered with a status of 400 or more, or ended before the announced length.
     bool failed() const;
+    // True when the last request failed in a way that asking again may cure: the connection was
+    // refused or reset, nothing or too little arrived in time, or the body was cut off.
+    bool transientFailure() const;
 
     // Sends every request with this user agent ("Vantrel/2.0.0").
     static QString userAgent();
@@ -67,6 +78,8 @@ public:
     struct Planned {
         QString address;
         QString headers;
+        // For ExecuteFirstBytes: how many bytes; 0 for Execute.
+        qint64 firstBytes = 0;
     };
     // Starts requests ahead of the Execute that will ask for them (downloads, size probes), in the
     // order given and a few more at a time than there are connections (none with one); an

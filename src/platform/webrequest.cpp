@@ -37,6 +37,26 @@ bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
+
+// Failures of the network that asking again may cure; a refused redirect, a body over its cap or a
+// file that cannot be written end as a write error and are final.
+bool transientResult(CURLcode result)
+{
+    switch (result) {
+    case CURLE_OK: // ended in order, but before the body's announced end
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 WebRequest::WebRequest(Mode mode, const QString &address, const QString &headerBlock, QObject *parent)
@@ -227,14 +247,38 @@ size_t WebRequest::takeBody(const char *data, size_t size)
     }
     if (m_mode == Mode::Page)
         m_page.append(data, qsizetype(size));
+    if (m_mode == Mode::FirstBytes && !m_dropBody)
+        takeFirstBytes(data, size);
     return size;
+}
+
+void WebRequest::takeFirstBytes(const char *data, size_t size)
+{
+    const qint64 wanted = m_firstBytes - m_page.size();
+    if (wanted > 0)
+        m_page.append(data, qsizetype(std::min(qint64(size), wanted)));
 }
 
 void WebRequest::progressed()
 {
     m_lastActivity = TickCount();
-    if (m_headersIn && !m_headersReported)
-        finalHeaders();
+    const QPointer<WebRequest> alive(this);
+    if (m_headersIn && !m_headersReported && (!finalHeaders() || !alive))
+        return;
+    if (m_mode == Mode::FirstBytes && m_headersReported && m_waiting && m_page.size() >= m_firstBytes)
+        firstBytesIn();
+}
+
+// The caller has the bytes it asked for. A small rest is read and dropped, so that the connection
+// serves the next request; a server that ignored the range and sends a large file is cut off.
+void WebRequest::firstBytesIn()
+{
+    m_waiting = false;
+    m_dropBody = true;
+    const std::optional<qint64> announced = ContentLengthValue(ResponseHead(m_headerLines).value("Content-Length"));
+    if (!announced || *announced - m_bodyBytes > Limits::ProbeDrainMaxBytes)
+        stop();
+    report(TransferState::ResponseCompleted);
 }
 
 // A kept-alive connection that the server closed, or filled with the rest of an answer it should
@@ -300,6 +344,19 @@ bool WebRequest::finalHeaders()
         break;
     case Mode::Whole:
         break;
+    case Mode::FirstBytes:
+        // Only a file's answer has bytes worth reading.
+        if (m_outcome.status >= 200 && m_outcome.status < 300) {
+            if (m_page.size() >= m_firstBytes)
+                firstBytesIn();
+            return true;
+        }
+        m_page.clear();
+        m_waiting = false;
+        m_dropBody = true;
+        if (!announced || *announced > Limits::ProbeDrainMaxBytes)
+            stop();
+        break;
     }
     report(TransferState::ResponseCompleted);
     return true;
@@ -328,7 +385,15 @@ void WebRequest::transferDone(CURLcode result)
     }
     if (m_ended)
         return;
+    if (m_mode == Mode::FirstBytes && m_headersIn) {
+        // The body ended before the bytes asked for: what came is what there is.
+        m_ended = true;
+        m_waiting = false;
+        report(TransferState::ResponseCompleted);
+        return;
+    }
     const bool broken = !m_headersIn || (m_outcome.status < 400 && (result != CURLE_OK || !bodyComplete()));
+    m_outcome.transient = broken && m_outcome.error.isEmpty() && transientResult(result);
     if (broken && m_outcome.error.isEmpty())
         m_outcome.error = networkError(result);
     m_outcome.failed = broken || m_outcome.status >= 400;
@@ -339,10 +404,11 @@ void WebRequest::transferDone(CURLcode result)
 }
 
 // Ends the request as failed by this side: idle too long, too slow, or body over the cap.
-void WebRequest::fail(const QString &why)
+void WebRequest::fail(const QString &why, bool transient)
 {
     stop();
     m_outcome.error = why;
+    m_outcome.transient = transient;
     m_outcome.failed = m_ended = true;
     m_waiting = false;
     m_dropBody = false;
@@ -430,7 +496,7 @@ void WebRequest::checkIdle()
 {
     const qint64 idle = TickCount() - m_lastActivity;
     if (idle >= Limits::IdleTimeoutMs)
-        fail(QStringLiteral("timed out: nothing arrived for %1 s").arg(Limits::IdleTimeoutMs / 1000.0));
+        fail(QStringLiteral("timed out: nothing arrived for %1 s").arg(Limits::IdleTimeoutMs / 1000.0), true);
     else
         m_idleTimer.start(int(Limits::IdleTimeoutMs - idle));
 }
@@ -443,7 +509,8 @@ void WebRequest::checkSpeed()
     else if (m_speed.tooSlow(TickCount(), m_bodyBytes))
         fail(QStringLiteral("too slow: less than %1 bytes in %2 s")
                  .arg(Limits::SlowTransferMinBytes)
-                 .arg(Limits::SlowTransferWindowMs / 1000.0));
+                 .arg(Limits::SlowTransferWindowMs / 1000.0),
+             true);
 }
 
 bool WebRequest::bodyComplete() const

@@ -23,6 +23,9 @@ public:
         Stream, // a download: the body waits for read() in a bounded buffer
         Probe,  // a size probe: done once the headers are in; asks with HEAD where the server allows it
         Whole,  // an exchange request: the whole body is read and dropped, up to the page cap
+        // A size probe that also keeps the first bytes of the body (setFirstBytes): done once they
+        // are in, the body has ended or an error status came; the rest is dropped.
+        FirstBytes,
     };
 
     // What the caller learns of the request; it stays when the request is gone.
@@ -33,6 +36,9 @@ public:
         // Why it failed without an error status of its own.
         QString error;
         bool failed = false;
+        // A failure that asking again may cure: the connection refused or reset, nothing or too
+        // little arriving in time, or a body cut off before its end.
+        bool transient = false;
     };
 
     WebRequest(Mode mode, const QString &address, const QString &headerBlock, QObject *parent = nullptr);
@@ -43,6 +49,8 @@ public:
     // Someone reads the body now: what arrives from here on waits in memory, after what the
     // temporary file holds.
     void stopSpilling() { m_spilling = false; }
+    // How many bytes of the body a FirstBytes request keeps; call before begin().
+    void setFirstBytes(qint64 bytes) { m_firstBytes = bytes; }
     // Sends the request; one that cannot be sent fails at once.
     void begin();
 
@@ -55,7 +63,7 @@ public:
     // The Content-Type of the final answer.
     QByteArray contentType() const { return m_contentType; }
 
-    // A page's body; empty for other modes.
+    // A page's body, or the first bytes of a FirstBytes request; empty for other modes.
     QByteArray takePage() { return std::exchange(m_page, {}); }
     const QByteArray &page() const { return m_page; }
     // Body bytes waiting to be read (Stream).
@@ -93,7 +101,9 @@ private:
     bool finalHeaders();
     void askWithGet(bool headUnusable);
     bool retriesOnFreshConnection(CURLcode result);
-    void fail(const QString &why);
+    void fail(const QString &why, bool transient = false);
+    void takeFirstBytes(const char *data, size_t size);
+    void firstBytesIn();
     void report(int state);
     bool spill(const char *data, size_t size);
     QByteArray readSpill(qint64 size);
@@ -123,6 +133,7 @@ private:
     QByteArray m_contentType;
     QByteArray m_page;
     qint64 m_bodyBytes = 0;
+    qint64 m_firstBytes = 0;
     std::deque<QByteArray> m_blocks;
     qint64 m_frontOffset = 0;
     qint64 m_buffered = 0;

@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "engine/foundsizes.h"
 #include "engine/urlhelpers.h"
-#include "platform/httprequest.h"
 #include "scan/filters.h"
 #include "scan/headerprobe.h"
 #include "scan/profiles.h"
@@ -22,12 +21,20 @@ bool passesServerRule(Engine &engine, const QString &address, const QString &pag
     return host && address.contains(*host, Qt::CaseInsensitive);
 }
 
+// While true sizes are read, the height and width filters wait for the size the probe reads.
+bool passesTagFilters(const Engine &engine, const FoundFile &file)
+{
+    if (!FiltersActive(engine.scan.WizardActive))
+        return true;
+    return ReadsTrueSize(engine) ? PassesKeywordFilter(file.Address)
+                                 : PassesTagFilters(file.Address, file.Height, file.Width);
+}
+
 bool accepted(Engine &engine, const FoundFile &file, bool typeKnown)
 {
     const bool wizard = engine.scan.WizardActive;
     return !engine.found.containsAddress(file.Address) && passesServerRule(engine, file.Address, file.PageAddress) &&
-           (!FiltersActive(wizard) || PassesTagFilters(file.Address, file.Height, file.Width)) &&
-           (typeKnown || IsSupportedFile(file.Address, wizard));
+           passesTagFilters(engine, file) && (typeKnown || IsSupportedFile(file.Address, wizard));
 }
 
 bool probes(const Engine &engine)
@@ -41,13 +48,27 @@ void appendFoundRow(Engine &engine, const FoundFile &file)
     ++engine.scan.FoundFileCount;
 }
 
-// Size filters and the response status; a row they reject is removed again.
-bool keepsRow(Engine &engine, const QString &size)
+// Size filters (with true sizes, the height and width filters too) and the response status; a row
+// they reject is removed again.
+bool keepsRow(Engine &engine, const FoundFile &record)
 {
+    const QString &size = record.Size;
     const bool holdsStatus = size.contains(L("HTTP"), Qt::CaseInsensitive);
-    if (FiltersActive(engine.scan.WizardActive) && !holdsStatus && !PassesSizeFilters(size))
+    const bool filters = FiltersActive(engine.scan.WizardActive);
+    if (filters && ReadsTrueSize(engine) && !PassesDimensionFilters(record.Height, record.Width))
+        return false;
+    if (filters && !holdsStatus && !PassesSizeFilters(size))
         return false;
     return !holdsStatus || size.contains(L(" 200 "), Qt::CaseInsensitive);
+}
+
+// The row's height and width become the picture's true size, where the probe read one.
+void takeTrueSize(FoundFile &record, const std::optional<PictureSize> &size)
+{
+    if (!size)
+        return;
+    record.Height = QString::number(size->height);
+    record.Width = QString::number(size->width);
 }
 
 void addToTotal(Engine &engine, const QString &size)
@@ -102,16 +123,18 @@ void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &
     ScanState &scan = engine.scan;
     appendFoundRow(engine, file);
     scan.HeaderText = QStringLiteral("1");
+    std::optional<PictureSize> trueSize;
     if (probes(engine))
-        RequestHeader(engine, address, page);
+        trueSize = RequestHeader(engine, address, page);
 
     const int last = engine.found.count() - 1;
     if (last < 0)
         return;
     FoundFile record = engine.found.record(last);
     record.Size = scan.HeaderText;
+    takeTrueSize(record, trueSize);
     engine.found.setRecord(last, record);
-    if (!keepsRow(engine, record.Size)) {
+    if (!keepsRow(engine, record)) {
         // FoundFileCount keeps counting the removed row.
         engine.found.removeRowAt(last);
         return;
@@ -130,7 +153,7 @@ void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QStrin
             continue;
         const FoundFile file{ResolveParentDirs(c.address), page, QString(), c.height, c.width};
         if (accepted(engine, file, false))
-            planned.append({file.Address, FileRequestHeaders(page)});
+            planned.append(ProbeRequest(engine, file.Address, page));
     }
     engine.inetHeader.PlanAhead(planned);
 }

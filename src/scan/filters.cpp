@@ -50,8 +50,17 @@ bool FiltersActive(bool wizardActive)
 
 bool PassesTagFilters(const QString &address, const QString &height, const QString &width)
 {
-    return !belowTagMinimum(height, Key::scrFilterH) && !belowTagMinimum(width, Key::scrFilterW) &&
-           !holdsKeyword(address);
+    return PassesDimensionFilters(height, width) && PassesKeywordFilter(address);
+}
+
+bool PassesDimensionFilters(const QString &height, const QString &width)
+{
+    return !belowTagMinimum(height, Key::scrFilterH) && !belowTagMinimum(width, Key::scrFilterW);
+}
+
+bool PassesKeywordFilter(const QString &address)
+{
+    return !holdsKeyword(address);
 }
 
 bool PassesSizeFilters(const QString &size)

@@ -10,5 +10,8 @@ bool FiltersActive(bool wizardActive);
 // False when the tag's height or width is below its minimum or not a number (the unknown-value text
 // passes), or when the address holds one of the keywords (any case).
 bool PassesTagFilters(const QString &address, const QString &height, const QString &width);
+// The two halves of the tag filters: the minimum height and width, and the keywords.
+bool PassesDimensionFilters(const QString &height, const QString &width);
+bool PassesKeywordFilter(const QString &address);
 // False when the size in bytes, in KB, is below the minimum or above the maximum, or is not a number.
 bool PassesSizeFilters(const QString &size);

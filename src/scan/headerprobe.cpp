@@ -4,10 +4,14 @@
 #include "core/eventwait.h"
 #include "engine/engine.h"
 #include "platform/bodyend.h"
+#include "core/settingkeys.h"
 #include "platform/httprequest.h"
+#include "scan/truesize.h"
 
-void RequestHeader(Engine &engine, const QString &address, const QString &page)
+std::optional<PictureSize> RequestHeader(Engine &engine, const QString &address, const QString &page)
 {
+    if (ReadsTrueSize(engine))
+        return ReadTrueSize(engine, address, page);
     ScanState &scan = engine.scan;
     HttpTransfer &inet = engine.inetHeader;
     // A request that has failed for good ends the wait at once, with the outcome of a time-out.
@@ -25,6 +29,24 @@ void RequestHeader(Engine &engine, const QString &address, const QString &page)
             Limits::ResponseWaitMs);
     scan.NowTick = TickCount();
     QObject::disconnect(onState);
+    return std::nullopt;
+}
+
+bool ReadsTrueSize(const Engine &engine)
+{
+    if (!TrueDimensionsActive())
+        return false;
+    // Profiles 0 and 1 are the picture profiles; the files of the others have no pixel size.
+    bool ok = false;
+    const int profile = Key::FileFormatProfile.intValue(&ok);
+    return engine.scan.WizardActive || (ok && (profile == 0 || profile == 1));
+}
+
+HttpTransfer::Planned ProbeRequest(const Engine &engine, const QString &address, const QString &page)
+{
+    if (ReadsTrueSize(engine))
+        return {address, SizeReadingHeaders(page, 0), SizeReadingBytes};
+    return {address, FileRequestHeaders(page)};
 }
 
 void HeaderStateChanged(Engine &engine, int state)

@@ -39,9 +39,9 @@ struct ConfigControls {
     QCheckBox *chkNotify[2];
     QCheckBox *chkResetBar;
     QCheckBox *chkQuit[2];
-    QCheckBox *chkFingerFiles, *chkModernPages;
-    QLabel *lblConnections;
-    QSpinBox *spnConnections;
+    QCheckBox *chkFingerFiles, *chkModernPages, *chkTrueDimensions;
+    QLabel *lblConnections, *lblRetries;
+    QSpinBox *spnConnections, *spnRetries;
 
     // Tab "Erweitert".
     QRadioButton *optSameNames[3];

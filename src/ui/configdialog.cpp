@@ -22,6 +22,8 @@
 
 namespace {
 constexpr int ConnectionsText = 263;
+constexpr int TrueDimensionsText = 290;
+constexpr int RetriesText = 291;
 
 struct Caption {
     const char *name;
@@ -38,6 +40,7 @@ constexpr Caption Captions[] = {
     {"chkResetBar", 173},     {"chkNewSubDir", 174}, {"chkRunWizard", 205},    {"chkFingerFiles", 224},
     {"chkQuit(0)", 248},      {"chkQuit(1)", 249},   {"chkDontSaveURLs", 250}, {"cmdAddFormat", 208},
     {"cmdRemoveFormat", 209}, {"lblProfile", 244},    {"chkModernPages", 258},  {"lblConnections", ConnectionsText},
+    {"chkTrueDimensions", TrueDimensionsText}, {"lblRetries", RetriesText},
 };
 
 // fraConfig(0) to fraConfig(9).

@@ -78,17 +78,25 @@ void scanFrame(ConfigControls &c, QWidget *page)
     auto *layout = new QVBoxLayout(box);
     c.chkFingerFiles = MakeNamed<QCheckBox>(box, QStringLiteral("chkFingerFiles"));
     c.chkModernPages = MakeNamed<QCheckBox>(box, QStringLiteral("chkModernPages"));
+    c.chkTrueDimensions = MakeNamed<QCheckBox>(box, QStringLiteral("chkTrueDimensions"));
     layout->addWidget(c.chkFingerFiles);
     layout->addWidget(c.chkModernPages);
-    auto *row = new QHBoxLayout;
+    layout->addWidget(c.chkTrueDimensions);
+    auto *numbers = new QGridLayout;
     c.lblConnections = MakeNamed<QLabel>(box, QStringLiteral("lblConnections"));
     c.spnConnections = MakeNamed<QSpinBox>(box, QStringLiteral("spnConnections"));
     c.spnConnections->setRange(MinConnectionsPerServer, MaxConnectionsPerServer);
-    NameAfterLabel(c.spnConnections, c.lblConnections);
-    row->addWidget(c.lblConnections);
-    row->addWidget(c.spnConnections);
-    row->addStretch();
-    layout->addLayout(row);
+    c.lblRetries = MakeNamed<QLabel>(box, QStringLiteral("lblRetries"));
+    c.spnRetries = MakeNamed<QSpinBox>(box, QStringLiteral("spnRetries"));
+    c.spnRetries->setRange(0, MaxRetries);
+    int row = 0;
+    for (auto [label, spin] : {std::pair{c.lblConnections, c.spnConnections}, std::pair{c.lblRetries, c.spnRetries}}) {
+        NameAfterLabel(spin, label);
+        numbers->addWidget(label, row, 0);
+        numbers->addWidget(spin, row++, 1);
+    }
+    numbers->setColumnStretch(2, 1);
+    layout->addLayout(numbers);
 }
 } // namespace
 

@@ -55,7 +55,7 @@ void ConfigDialog::connectDependentStates()
 void ConfigDialog::connectApplyEnabling()
 {
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{
-             m_c.chkNewDir, m_c.chkNewSubDir, m_c.chkNotify[0], m_c.chkNotify[1], m_c.chkResetBar, m_c.chkFingerFiles, m_c.chkModernPages,
+             m_c.chkNewDir, m_c.chkNewSubDir, m_c.chkNotify[0], m_c.chkNotify[1], m_c.chkResetBar, m_c.chkFingerFiles, m_c.chkModernPages, m_c.chkTrueDimensions,
              m_c.chkFilter, m_c.chkIE[0], m_c.chkIE[1], m_c.chkRunWizard, m_c.optSameNames[0], m_c.optSameNames[1],
              m_c.optSameNames[2], m_c.optView[0], m_c.optView[1], m_c.optBG[0], m_c.optBG[1], m_c.optBG[2]})
         connect(b, &QAbstractButton::toggled, this, &ConfigDialog::enableApply);
@@ -64,7 +64,8 @@ void ConfigDialog::connectApplyEnabling()
     for (const FilterControls &f : m_c.filters)
         connect(f.bar, &QScrollBar::valueChanged, this, &ConfigDialog::enableApply);
     connect(m_c.cboProfile, &QComboBox::currentIndexChanged, this, &ConfigDialog::enableApply);
-    connect(m_c.spnConnections, &QSpinBox::valueChanged, this, &ConfigDialog::enableApply);
+    for (QSpinBox *spin : {m_c.spnConnections, m_c.spnRetries})
+        connect(spin, &QSpinBox::valueChanged, this, &ConfigDialog::enableApply);
 }
 
 void ConfigDialog::enableApply()

@@ -33,6 +33,7 @@ QList<std::pair<QCheckBox *, const SettingKey *>> checkBoxKeys(const ConfigContr
             {c.chkRunWizard, &Key::RunWizard},
             {c.chkFingerFiles, &Key::DontFingerFiles},
             {c.chkModernPages, &Key::ModernPages},
+            {c.chkTrueDimensions, &Key::TrueDimensions},
             {c.chkDontSaveURLs, &Key::DontSaveURL}};
 }
 
@@ -97,6 +98,7 @@ void ConfigDialog::loadOptionsAndBoxes()
     if (const auto profile = storedInRange(Key::FileFormatProfile, 0, 5))
         m_c.cboProfile->setCurrentIndex(*profile);
     m_c.spnConnections->setValue(ConnectionsPerServer());
+    m_c.spnRetries->setValue(RetryCount());
 }
 
 void ConfigDialog::loadLookAndFilters()
@@ -134,6 +136,7 @@ void ConfigDialog::saveChecksAndProfiles()
         key->save(checkValue(box));
     Key::FileFormatProfile.save(m_c.cboProfile->currentIndex());
     Key::Connections.save(m_c.spnConnections->value());
+    Key::Retries.save(m_c.spnRetries->value());
     for (int i = 0; i < 6; ++i)
         Key::SupportedFormats(i)->save(m_profileFormats[i]);
 }

@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "lists/downloadlistfile.h"
 #include "scan/scandriver.h"
+#include "support/faultserver.h"
 #include "support/fixturesite.h"
 #include "support/httpfixture.h"
 #include "support/recordingview.h"
@@ -416,3 +417,47 @@ TEST(GrabModern, ListsAndDownloadsTheCdnPicturesOfARealPage)
         EXPECT_FALSE(files.next().contains(u'?'));
     EXPECT_EQ(count, paths.size());
 }
+
+namespace {
+TEST(GrabRetries, EachRetryIsNamedOnStandardErrorAndTheFileIsSaved)
+{
+    const QByteArray page = "<img src=\"busy.jpg\">";
+    FaultServer faults({
+        {"index.htm", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n", page},
+        {"busy.jpg", "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 0\r\nContent-Length: 0\r\n\r\n", {}},
+        {"busy.jpg", "HTTP/1.1 200 OK\r\nContent-Length: 4\r\n\r\n", "busy"},
+    });
+    QTemporaryDir dir;
+    const GrabRun run = grab({QStringLiteral("--no-probe"), QStringLiteral("--level"), QStringLiteral("0"),
+                              QStringLiteral("--retries"), QStringLiteral("3"), QStringLiteral("--download"), dir.path(),
+                              faults.url(QStringLiteral("index.htm"))});
+    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+    const QStringList lines = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << run.err.constData();
+    EXPECT_EQ(lines.first(), QStringLiteral("vantrel-grab: ") + faults.url(QStringLiteral("busy.jpg")) +
+                                 QStringLiteral(": retry 1 of 3 in 0.0 s: HTTP 503 Service Unavailable"));
+    QFile saved(dir.path() + QStringLiteral("/busy.jpg"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "busy");
+}
+
+TEST(GrabTrueDimensions, TheListCarriesThePicturesTrueSize)
+{
+    HttpFixture server;
+    // A GIF header of 47 x 19 pixels, whatever the tag says.
+    const QByteArray gif = QByteArray("GIF89a\x2f\x00\x13\x00", 10) + QByteArray(100, '\0');
+    server.file(QStringLiteral("/pic.gif"), gif, "image/gif");
+    server.page(QStringLiteral("/index.htm"), "<img src=\"pic.gif\" width=\"1\" height=\"2\">");
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        QStringList arguments{QStringLiteral("--level"), QStringLiteral("0"), server.url(QStringLiteral("/index.htm"))};
+        if (on)
+            arguments.prepend(QStringLiteral("--true-dimensions"));
+        const GrabRun run = grab(arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        const QString line = server.url(QStringLiteral("/pic.gif")) + QStringLiteral("*110*") +
+                             server.url(QStringLiteral("/index.htm")) + (on ? QStringLiteral("*19*47") : QStringLiteral("*2*1"));
+        EXPECT_TRUE(QString::fromUtf8(run.out).contains(line)) << run.out.constData();
+    }
+}
+} // namespace

@@ -15,12 +15,14 @@
 #include <vector>
 
 struct FaultServer::Private {
-    std::map<std::string, FaultRoute> routes;
+    std::map<std::string, std::vector<FaultRoute>> routes;
+    // Per path: the heads received, in order.
+    std::map<std::string, std::vector<std::string>> requests;
     int listener = -1;
     int port = 0;
     std::thread acceptor;
     std::vector<std::thread> connections;
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::condition_variable stopped;
     bool stopping = false;
 
@@ -49,8 +51,8 @@ bool writeAll(int socket, const char *data, size_t size)
     return true;
 }
 
-// The path of the request line, once the whole request head has arrived; empty when it never does.
-std::string requestPath(int socket)
+// The whole request head; empty when it never arrives.
+std::string requestHead(int socket)
 {
     std::string head;
     char buffer[4096];
@@ -60,6 +62,12 @@ std::string requestPath(int socket)
             return {};
         head.append(buffer, size_t(n));
     }
+    return head.substr(0, head.find("\r\n\r\n") + 2);
+}
+
+// The path of the request line.
+std::string requestPath(const std::string &head)
+{
     const size_t start = head.find(' ');
     const size_t end = head.find(' ', start + 1);
     return start == std::string::npos || end == std::string::npos ? std::string()
@@ -93,14 +101,24 @@ void FaultServer::Private::acceptLoop()
 
 void FaultServer::Private::answer(int socket)
 {
-    const auto route = routes.find(requestPath(socket));
+    const std::string head = requestHead(socket);
+    const std::string path = requestPath(head);
+    const auto route = routes.find(path);
+    size_t served = 0;
+    {
+        std::lock_guard lock(mutex);
+        std::vector<std::string> &heads = requests[path];
+        served = heads.size();
+        if (!head.empty())
+            heads.push_back(head);
+    }
     if (route == routes.end()) {
         static const char notFound[] = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         writeAll(socket, notFound, sizeof notFound - 1);
         ::close(socket);
         return;
     }
-    send(socket, route->second);
+    send(socket, route->second.at(std::min(served, route->second.size() - 1)));
 }
 
 void FaultServer::Private::send(int socket, const FaultRoute &route)
@@ -123,7 +141,7 @@ void FaultServer::Private::send(int socket, const FaultRoute &route)
 FaultServer::FaultServer(const QList<FaultRoute> &routes) : d(std::make_unique<Private>())
 {
     for (const FaultRoute &route : routes)
-        d->routes.emplace("/" + std::string(route.name), route);
+        d->routes["/" + std::string(route.name)].push_back(route);
     d->listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -152,4 +170,24 @@ FaultServer::~FaultServer()
 QString FaultServer::url(const QString &name) const
 {
     return QStringLiteral("http://127.0.0.1:%1/").arg(d->port) + name;
+}
+
+QList<QByteArray> FaultServer::requests(const QString &name) const
+{
+    std::lock_guard lock(d->mutex);
+    QList<QByteArray> heads;
+    const auto found = d->requests.find("/" + name.toStdString());
+    if (found != d->requests.end())
+        for (const std::string &head : found->second)
+            heads.append(QByteArray::fromStdString(head));
+    return heads;
+}
+
+QByteArray FaultServer::headerValue(const QByteArray &head, const char *name)
+{
+    const QByteArray prefix = QByteArray(name).toLower() + ':';
+    for (const QByteArray &line : head.split('\n'))
+        if (line.toLower().startsWith(prefix))
+            return line.mid(prefix.size()).trimmed();
+    return QByteArray();
 }

@@ -26,7 +26,8 @@ struct FaultRoute {
 };
 
 // A server on 127.0.0.1 and a free port, in its own thread, that answers every request with the
-// route of its path (404 for none) and then ends the connection as the route says.
+// route of its path (404 for none) and then ends the connection as the route says. Routes of the
+// same name answer one request each, in their order; the last of them answers every further one.
 class FaultServer
 {
 public:
@@ -35,6 +36,10 @@ public:
 
     // "http://127.0.0.1:PORT/" + name.
     QString url(const QString &name) const;
+    // The heads of the requests for the route, request line and header lines, in their order.
+    QList<QByteArray> requests(const QString &name) const;
+    // The value of a header line of a request head (any case), empty when it has none.
+    static QByteArray headerValue(const QByteArray &head, const char *name);
 
 private:
     struct Private;

@@ -15,6 +15,7 @@ using TestApplication = QCoreApplication;
 
 #include "core/appdir.h"
 #include "core/langtext.h"
+#include "core/settingkeys.h"
 
 int main(int argc, char **argv)
 {
@@ -36,6 +37,9 @@ int main(int argc, char **argv)
         QFile::link(QLatin1String(VANTREL_BUILD_APPDIR "/") + QLatin1String(sub), appDir + u'/' + QLatin1String(sub));
     SetApplicationDirectory(appDir);
     LoadLanguageFile();
+    // Tests run with retries off: a retry waits a second and more and adds log lines that the tests of
+    // failed transfers do not expect. Tests of retries, and programs the tests start, read the store.
+    Key::Retries.save(0);
 
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
