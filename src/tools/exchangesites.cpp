@@ -1,6 +1,7 @@
 #include "tools/exchangesites.h"
 
-#include <QSet>
+#include <QStringView>
+#include <algorithm>
 
 #include "core/langtext.h"
 #include "core/textrules.h"
@@ -12,25 +13,55 @@ constexpr int FirstCategoryText = 58;
 // The language text of each category number, from "01" to "15": the order in which names are compared.
 constexpr int TextOfNumber[] = {62, 63, 66, 64, 60, 67, 68, 58, 61, 70, 71, 65, 72, 59, 69};
 
-ExchangeSite siteOf(const QString &line)
+ExchangeSite siteOf(QStringView line)
 {
-    const QStringList fields = line.split(u'*');
-    return {fields.value(0), fields.value(1)};
-}
-
-// The distinct non-empty addresses among the lines that can be drawn.
-qsizetype distinctAddresses(const QStringList &candidates)
-{
-    QSet<QString> addresses;
-    for (const QString &line : candidates)
-        if (const QString address = siteOf(line).address; !address.isEmpty())
-            addresses.insert(address);
-    return addresses.size();
+    const qsizetype star = line.indexOf(u'*');
+    if (star < 0)
+        return {line.toString(), QString()};
+    const qsizetype next = line.indexOf(u'*', star + 1);
+    return {line.left(star).toString(), line.mid(star + 1, next < 0 ? -1 : next - star - 1).toString()};
 }
 
 bool listed(const QList<ExchangeSite> &sites, const QString &address)
 {
     return std::any_of(sites.begin(), sites.end(), [&](const ExchangeSite &s) { return s.address == address; });
+}
+
+// A number from the random source, kept within 0 to n - 1 whatever the source returns.
+int pick(const std::function<int(int)> &randomBelow, qsizetype n)
+{
+    return std::clamp(randomBelow(int(n)), 0, int(n) - 1);
+}
+
+// Six pieces or fewer: one pick per slot; a pick that is empty or already listed leaves its slot
+// empty.
+QList<ExchangeSite> drawFromFew(const QList<QStringView> &candidates, const std::function<int(int)> &randomBelow)
+{
+    QList<ExchangeSite> sites;
+    for (int slot = 0; slot < SitesPerDraw && !candidates.isEmpty(); ++slot) {
+        const ExchangeSite site = siteOf(candidates.at(pick(randomBelow, candidates.size())));
+        if (!site.address.isEmpty() && !listed(sites, site.address))
+            sites.append(site);
+    }
+    return sites;
+}
+
+// More pieces: a void pick tries its slot again until the slot gets a new address. Picking among
+// the lines whose address is not yet listed gives each of them the same chance as those retries
+// would, with one pick per slot: the draw takes time in proportion to the list, whatever the
+// random source returns.
+QList<ExchangeSite> drawFromMany(const QList<QStringView> &candidates, const std::function<int(int)> &randomBelow)
+{
+    QList<ExchangeSite> open;
+    for (const QStringView line : candidates)
+        if (ExchangeSite site = siteOf(line); !site.address.isEmpty())
+            open.append(std::move(site));
+    QList<ExchangeSite> sites;
+    while (sites.size() < SitesPerDraw && !open.isEmpty()) {
+        sites.append(open.at(pick(randomBelow, open.size())));
+        open.removeIf([&](const ExchangeSite &s) { return s.address == sites.constLast().address; });
+    }
+    return sites;
 }
 } // namespace
 
@@ -64,24 +95,11 @@ bool IsWebAddress(const QString &address)
 
 QList<ExchangeSite> DrawSites(const QString &body, const std::function<int(int)> &randomBelow)
 {
-    QStringList candidates = body.split(u'\n');
+    if (body.size() > MaxSiteListLength)
+        return {};
+    QList<QStringView> candidates = QStringView(body).split(u'\n');
     const bool retry = candidates.size() > SitesPerDraw;
     // The text after the final line feed is never drawn.
     candidates.removeLast();
-    const qsizetype available = distinctAddresses(candidates);
-    QList<ExchangeSite> sites;
-    for (int slot = 0; slot < SitesPerDraw && sites.size() < available; ++slot) {
-        // A pick that is empty or already listed is void: a long list tries the slot again, a short
-        // one leaves it empty.
-        for (;;) {
-            const ExchangeSite site = siteOf(candidates.at(randomBelow(int(candidates.size()))));
-            if (!site.address.isEmpty() && !listed(sites, site.address)) {
-                sites.append(site);
-                break;
-            }
-            if (!retry)
-                break;
-        }
-    }
-    return sites;
+    return retry ? drawFromMany(candidates, randomBelow) : drawFromFew(candidates, randomBelow);
 }

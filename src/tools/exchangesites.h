@@ -30,7 +30,13 @@ struct ExchangeSite {
 // How many sites one draw shows.
 inline constexpr int SitesPerDraw = 6;
 
+// The longest list file the exchange window takes, in characters of its text (1 MiB of plain
+// text); a longer one counts as no list.
+inline constexpr qsizetype MaxSiteListLength = 1024 * 1024;
+
 // Draws up to six sites of a list file ("address*description" lines ended by "\n") at random, each
 // address once. The text after the last line feed is never drawn, so a file without a final line
-// feed never shows its last line. randomBelow(n) gives a whole number from 0 to n - 1.
+// feed never shows its last line; a file longer than MaxSiteListLength gives no site. randomBelow(n)
+// gives a whole number from 0 to n - 1 (one outside counts as its nearest end); the draw takes
+// one number per slot and time in proportion to the list, whatever the numbers are.
 QList<ExchangeSite> DrawSites(const QString &body, const std::function<int(int)> &randomBelow);

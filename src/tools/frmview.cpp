@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include "download/filesystem.h"
 #include "engine/engine.h"
 #include "tools/frmviewfull.h"
+#include "tools/frmviewpicture.h"
 #include "tools/picturefit.h"
 #include "tools/picturefolder.h"
 #include "tools/toolform.h"
@@ -233,7 +233,7 @@ void FrmView::showFile(int row)
         bar->setEnabled(false);
     }
     m_picture->clear();
-    const QImage picture = QImageReader(filePath(row)).read();
+    const QImage picture = LoadViewerPicture(filePath(row)).image;
     m_picture->setPixmap(QPixmap::fromImage(picture));
     m_picture->resize(picture.size());
     for (LinkLabel *tip : m_lblTip)

@@ -1,7 +1,6 @@
 #include "tools/frmviewfull.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 
 #include "core/langtext.h"
 #include "tools/frmview.h"
+#include "tools/frmviewpicture.h"
 #include "tools/picturefit.h"
 #include "tools/picturefolder.h"
 #include "widgets/languagetexts.h"
@@ -81,11 +81,12 @@ void FrmViewFull::SetImgViewFull()
 {
     m_CurrentIndex = WrapIndex(m_CurrentIndex, m_view.fileCount());
     m_imgViewFull->clear();
-    const QImage picture = QImageReader(m_view.filePath(m_CurrentIndex)).read();
-    const QRect place = FullScreenPlace(picture.size(), size());
-    if (!picture.isNull())
+    const auto shownAt = [this](QSize natural) { return FullScreenPlace(natural, size()).size(); };
+    const ViewerPicture picture = LoadViewerPicture(m_view.filePath(m_CurrentIndex), shownAt);
+    const QRect place = FullScreenPlace(picture.natural, size());
+    if (!picture.image.isNull())
         m_imgViewFull->setPixmap(
-            QPixmap::fromImage(picture.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+            QPixmap::fromImage(picture.image.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     m_imgViewFull->setGeometry(place);
     m_cmdPrevious->move(0, height() - m_cmdPrevious->height());
     m_cmdNext->move(width() - m_cmdNext->width(), height() - m_cmdNext->height());

@@ -27,6 +27,10 @@ constexpr int FormatText = 233;
 constexpr int ExplanationTexts[] = {231, 232, 234};
 constexpr int TakeText = 45;
 constexpr int CancelText = 44;
+constexpr int TooLongText = 265;
+
+// The list is rebuilt once the typing has paused this long, not on every key.
+constexpr int GeneratePauseMs = 300;
 
 // The address box is as long as the browser's; the range boxes hold 5 and 4 digits.
 constexpr int FromMaxLength = 5;
@@ -68,7 +72,7 @@ bool swallowsKey(const QKeyEvent &key)
 }
 } // namespace
 
-FrmWildcards::FrmWildcards(Engine &engine, QWidget *parent) : QDialog(parent), m_engine(engine)
+FrmWildcards::FrmWildcards(Engine &engine, QWidget *parent) : QDialog(parent), m_engine(engine), m_tmrGenerate(this)
 {
     setObjectName(QStringLiteral("frmWildcards"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -77,14 +81,15 @@ FrmWildcards::FrmWildcards(Engine &engine, QWidget *parent) : QDialog(parent), m
     SetUpToolWindow(this, FormWidth, FormHeight);
     RegisterLanguageTexts(objectName(), this, [this](bool) { applyTexts(); });
 
-    connect(m_txtAddress, &QLineEdit::textChanged, this, &FrmWildcards::Generate);
+    m_tmrGenerate.setObjectName(QStringLiteral("tmrGenerate"));
+    m_tmrGenerate.setSingleShot(true);
+    m_tmrGenerate.setInterval(GeneratePauseMs);
+    connect(&m_tmrGenerate, &QTimer::timeout, this, &FrmWildcards::Generate);
+    connect(m_txtAddress, &QLineEdit::textChanged, this, &FrmWildcards::generateLater);
     for (int box = 0; box < 2; ++box)
         connect(rangeBox(box), &QLineEdit::textChanged, this, [this, box] { rangeChanged(box); });
-    connect(m_chkFormat, &QCheckBox::clicked, this, &FrmWildcards::formatClicked);
-    connect(m_cmdClose[0], &QPushButton::clicked, this, [this] {
-        m_engine.view().setText(Control::txtURL, m_txtList->toPlainText());
-        accept();
-    });
+    connect(m_chkFormat, &QCheckBox::toggled, this, &FrmWildcards::formatClicked);
+    connect(m_cmdClose[0], &QPushButton::clicked, this, &FrmWildcards::takeList);
     connect(m_cmdClose[1], &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -149,20 +154,25 @@ void FrmWildcards::showEvent(QShowEvent *event)
 
 void FrmWildcards::loadSettings()
 {
-    // Each stored value goes through its control's handler, which stores it back and generates.
-    m_chkFormat->setChecked(Key::WildcardFormat.intValue() == 1);
+    // Each stored value goes through its control's handler once, which stores it back; the window
+    // opens with its list.
+    {
+        const QSignalBlocker quiet(m_chkFormat);
+        m_chkFormat->setChecked(Key::WildcardFormat.intValue() == 1);
+    }
     formatClicked();
     for (int box = 0; box < 2; ++box) {
         QSignalBlocker quiet(rangeBox(box));
         rangeBox(box)->setText(rangeKey(box).value());
         rangeChanged(box);
     }
+    Generate();
 }
 
 void FrmWildcards::formatClicked()
 {
     Key::WildcardFormat.save(m_chkFormat->isChecked() ? 1 : 0);
-    Generate();
+    generateLater();
 }
 
 void FrmWildcards::rangeChanged(int box)
@@ -189,16 +199,43 @@ void FrmWildcards::rangeChanged(int box)
     if (*text == QLatin1String("0"))
         edit->selectAll();
     rangeKey(box).save(*text);
-    Generate();
+    generateLater();
+}
+
+void FrmWildcards::generateLater()
+{
+    m_tmrGenerate.start();
 }
 
 void FrmWildcards::Generate()
 {
-    m_txtList->clear();
+    m_tmrGenerate.stop();
+    const QString address = m_txtAddress->text();
+    const qint64 from = RangeNumber(m_accepted[0]).value_or(0);
+    const qint64 to = RangeNumber(m_accepted[1]).value_or(0);
+    const bool zeroFill = m_chkFormat->isChecked();
+    const bool tooLong = WildcardListLength(address, from, to, zeroFill) > MaxWildcardListLength;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_txtList->setPlainText(GenerateWildcards(m_txtAddress->text(), RangeNumber(m_accepted[0]).value_or(0),
-                                              RangeNumber(m_accepted[1]).value_or(0), m_chkFormat->isChecked()));
+    m_list = tooLong ? QString() : GenerateWildcards(address, from, to, zeroFill);
+    // One address on each line: the box then lays out only the lines in view, where one paragraph
+    // of a long list would be laid out whole.
+    m_txtList->setPlainText(QString(m_list).replace(u';', QLatin1String(";\n")));
+    m_txtList->setPlaceholderText(
+        tooLong ? LangText(TooLongText).replace(QLatin1String("VAR"), QString::number(MaxWildcardListLength))
+                : QString());
+    m_cmdClose[0]->setEnabled(!tooLong);
     QApplication::restoreOverrideCursor();
+}
+
+void FrmWildcards::takeList()
+{
+    // What was typed a moment ago counts, also before the pause that would rebuild the list.
+    if (m_tmrGenerate.isActive())
+        Generate();
+    if (!m_cmdClose[0]->isEnabled())
+        return;
+    m_engine.view().setText(Control::txtURL, m_list);
+    accept();
 }
 
 bool FrmWildcards::eventFilter(QObject *watched, QEvent *event)

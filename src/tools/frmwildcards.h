@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 #include <array>
 
 class Engine;
@@ -12,7 +13,8 @@ class QPushButton;
 
 // frmWildcards, the wildcard generator: an address with a run of asterisks, a range and the zero
 // filling give the numbered address list, which the take-over button puts into the main window's
-// address box. Shown modally over the main window; the range and the zero filling are stored.
+// address box. The list is rebuilt once the typing pauses; one too long for the address box is not
+// built. Shown modally over the main window; the range and the zero filling are stored.
 class FrmWildcards : public QDialog
 {
     Q_OBJECT
@@ -32,6 +34,10 @@ private:
     void loadSettings();
     // Fills txtWildcard(1) from the address, the range and the zero filling.
     void Generate();
+    // Generate once the typing has paused.
+    void generateLater();
+    // cmdClose(0): the list into the main window's address box.
+    void takeList();
     // The change handler of range box 0 (from) or 1 (to).
     void rangeChanged(int box);
     void formatClicked();
@@ -45,5 +51,8 @@ private:
     std::array<QPushButton *, 2> m_cmdClose;
     // Each range box's last accepted text, which a refused change puts back.
     std::array<QString, 2> m_accepted;
+    QTimer m_tmrGenerate;
+    // The list as it is taken over; the box shows it one address on a line.
+    QString m_list;
     bool m_changingRange = false;
 };

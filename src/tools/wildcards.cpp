@@ -38,6 +38,21 @@ QString GenerateWildcards(const QString &address, qint64 from, qint64 to, bool z
     return list;
 }
 
+qint64 WildcardListLength(const QString &address, qint64 from, qint64 to, bool zeroFill)
+{
+    const QString placeholder = WildcardPlaceholder(address);
+    if (placeholder.isEmpty())
+        return address.size();
+    // Every item holds the address without its placeholder and its blanks, and the number.
+    const qint64 fixed = address.size() - placeholder.size() - address.count(u' ');
+    const qint64 width = zeroFill ? placeholder.size() : 0;
+    qint64 length = 0;
+    for (qint64 n = from; n <= to; ++n)
+        length += fixed + std::max(width, qint64(QString::number(n).size())) + 1;
+    // No ";" after the last item.
+    return std::max<qint64>(length - 1, 0);
+}
+
 std::optional<QString> AcceptedRangeText(QString text)
 {
     text.remove(u'.');

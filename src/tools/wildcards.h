@@ -19,6 +19,12 @@ QString GenerateWildcards(const QString &address, qint64 from, qint64 to, bool z
 // The most numbers one list may hold: a larger range would build millions of addresses.
 inline constexpr qint64 MaxWildcardRange = 100000;
 
+// The longest list the generator gives: the main window's address box shows and stores a longer
+// one only slowly.
+inline constexpr qsizetype MaxWildcardListLength = 256 * 1024;
+// The length of the list GenerateWildcards gives, found without building it.
+qint64 WildcardListLength(const QString &address, qint64 from, qint64 to, bool zeroFill);
+
 // A range box after a change of its text: every "." removed, and an empty box "0". Nothing when
 // the text is refused (anything but digits), so that the box gets its last accepted text back.
 std::optional<QString> AcceptedRangeText(QString text);

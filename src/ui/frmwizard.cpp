@@ -55,14 +55,8 @@ FrmWizard::FrmWizard(Engine &engine, QWidget *owner) : QDialog(owner), m_engine(
     m_Timer1.setObjectName(QStringLiteral("Timer1"));
     m_Timer1.setInterval(Timer1IntervalMs);
     connect(&m_Timer1, &QTimer::timeout, this, &FrmWizard::timerTick);
-    connect(m_c.cmdNext, &QPushButton::clicked, this, [this] {
-        ++m_step;
-        ShowCurStep();
-    });
-    connect(m_c.cmdPrevious, &QPushButton::clicked, this, [this] {
-        --m_step;
-        ShowCurStep();
-    });
+    connect(m_c.cmdNext, &QPushButton::clicked, this, [this] { goToStep(m_step + 1); });
+    connect(m_c.cmdPrevious, &QPushButton::clicked, this, [this] { goToStep(m_step - 1); });
     connect(m_c.cmdDownload, &QPushButton::clicked, this, &FrmWizard::startDownload);
     connect(m_c.cmdCancel, &QPushButton::clicked, this, &FrmWizard::cancel);
     connect(m_c.lblDir, &LinkLabel::clicked, this, &FrmWizard::browseDirectory);
@@ -128,13 +122,26 @@ void FrmWizard::SetWizardProgressbar()
     CreateBarAtMarker(*m_WizardProgressBar, m_c.lblProgBarPos);
 }
 
+void FrmWizard::goToStep(int step)
+{
+    // There is no step before the first or after the last.
+    if (step < 0 || step > 2)
+        return;
+    m_step = step;
+    ShowCurStep();
+}
+
 void FrmWizard::ShowCurStep()
 {
     if (m_step == 0 && m_engine.scan.IsScanning)
         StopAll(m_engine);
-    // A directory that was declined, or could not be created, keeps the wizard on step 0.
+    // A directory that was declined, or could not be created, sends the wizard to step 0; coming
+    // back from the last step (the directory gone meanwhile) it shows that step too, so that what
+    // is shown never parts from the count.
     if (m_step == 1 && !useDirectory()) {
-        --m_step;
+        m_step = 0;
+        if (m_shownStep != 0)
+            showStep(0);
         return;
     }
     showStep(m_step);
@@ -151,6 +158,7 @@ bool FrmWizard::useDirectory()
 
 void FrmWizard::showStep(int step)
 {
+    m_shownStep = step;
     for (int i = 0; i < 3; ++i) {
         QFont font = m_c.lblSteps[i]->font();
         font.setBold(i == step);

@@ -34,7 +34,9 @@ protected:
 private:
     void applyTexts();
     void centreOnOwner();
-    // Checks and shows the current step after Next (+1) or Previous (-1) changed it.
+    // Next (+1) and Previous (-1): the count moves within the three steps, then ShowCurStep.
+    void goToStep(int step);
+    // Checks and shows the current step after Next or Previous changed it.
     void ShowCurStep();
     void SetWizardProgressbar();
     // On the way to the search: the directory must exist or be created; false keeps step 0.
@@ -52,5 +54,7 @@ private:
     QTimer m_Timer1;
     QPointer<clsProgressBar> m_WizardProgressBar;
     int m_step = 0;
+    // The step whose panel is in front.
+    int m_shownStep = 0;
     int m_ticks = 0;
 };

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTimer>
+#include <limits>
 
 #include "core/appdir.h"
 #include "widgets/accessiblenames.h"
@@ -86,6 +87,9 @@ void createFrames(QWidget *client)
 void createScanControls(MainControls &c, QWidget *client)
 {
     c.txtURL = make<QLineEdit>(client, "txtURL");
+    // The box takes every list the program puts into it (a generated or imported one), not just the
+    // 32,767 characters of a line box, which would cut the list inside an address.
+    c.txtURL->setMaxLength(std::numeric_limits<int>::max());
     c.cmdGrabURL = make<QPushButton>(client, "cmdGrabURL", QStringLiteral("Adresse auslesen"));
     c.lblLevel = make<QLabel>(client, "lblLevel", QStringLiteral("Linkebene:"));
     c.lblLevel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

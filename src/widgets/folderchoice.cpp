@@ -34,14 +34,11 @@ QString ChooseFolder(QWidget *parent, const QString &startDir, const QString &ti
 
 bool UseTypedDirectory(QLineEdit *box, Engine &engine)
 {
-    QString dir = box->text();
-    if (dir.size() > 1 && dir.endsWith(u'/')) {
-        dir.chop(1);
-        box->setText(dir);
-    }
-    if (!ConfirmDirectory(dir))
+    const std::optional<QString> dir = CheckTypedDirectory(box->text());
+    if (!dir)
         return false;
-    Key::OutputDir.save(dir);
-    engine.OutputDir = dir;
+    box->setText(*dir);
+    Key::OutputDir.save(*dir);
+    engine.OutputDir = *dir;
     return true;
 }

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -49,5 +50,54 @@ TEST(DirectoryCheck, AMissingDirectoryIsCreatedOnlyOnYes)
             EXPECT_EQ(messages.shown.at(1).icon, MsgIcon::Exclamation);
         }
     }
+}
+
+TEST(DirectoryCheck, ATypedDirectoryIsTrimmedExpandedAndTakenOnlyFromTheRoot)
+{
+    const QString home = QDir::homePath();
+    const struct {
+        const char *typed;
+        QString dir;
+    } cases[] = {
+        {" /data/bilder ", QStringLiteral("/data/bilder")},
+        {"\t/data/fotos/\n", QStringLiteral("/data/fotos")},
+        {"/data/ mit Leerzeichen /", QStringLiteral("/data/ mit Leerzeichen")},
+        {"/", QStringLiteral("/")},
+        {"~/Bilder", home + QStringLiteral("/Bilder")},
+        {"~", home},
+        {"~/", home},
+        // Only the leading "~" stands for the home directory.
+        {"/data/~/x", QStringLiteral("/data/~/x")},
+        {"~fremd/bilder", QString()},
+        {"bilder", QString()},
+        {"./bilder", QString()},
+        {"../bilder", QString()},
+        {"", QString()},
+        {"   ", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(TypedDirectory(QString::fromUtf8(c.typed)), c.dir);
+    }
+}
+
+TEST(DirectoryCheck, TheCheckedDirectoryIsTheOneCreatedAndARelativeOneIsRefusedWithAMessage)
+{
+    TestAppDir app({{264, QStringLiteral("not from the root: VAR")}});
+    QTemporaryDir root;
+    ScriptedMessages messages;
+    messages.answers.enqueue(MsgAnswer::Yes);
+    const std::optional<QString> dir = CheckTypedDirectory(u' ' + root.path() + QStringLiteral("/neu/ "));
+    ASSERT_TRUE(dir.has_value());
+    EXPECT_EQ(*dir, root.path() + QStringLiteral("/neu"));
+    EXPECT_TRUE(QFileInfo(*dir).isDir());
+    EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("neu")});
+    ASSERT_EQ(messages.shown.size(), 1);
+
+    messages.shown.clear();
+    EXPECT_FALSE(CheckTypedDirectory(QStringLiteral(" bilder/neu ")).has_value());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.at(0).text, QStringLiteral("not from the root: bilder/neu"));
+    EXPECT_EQ(messages.shown.at(0).icon, MsgIcon::Exclamation);
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "core/langtext.h"
 #include "core/settingkeys.h"
@@ -83,5 +84,68 @@ TEST(ExchangeSites, ALongListOfOneAddressEndsItsDrawWithThatAddress)
     ASSERT_EQ(sites.size(), 1);
     EXPECT_EQ(sites.first().address, QStringLiteral("http://same/"));
     EXPECT_LT(picks, 100);
+}
+
+// Six addresses among a million empty lines, a list of just under 1 MiB: whatever the random source
+// gives (here always the first line, the last, or an empty one), the draw takes one
+// pick per slot and shows all six.
+TEST(ExchangeSites, AHostileListIsDrawnWithOnePickPerSlotWhateverTheRandomSourceGives)
+{
+    QString body;
+    for (int i = 0; i < 6; ++i)
+        body += QString(166'000, u'\n') + QStringLiteral("http://site%1.example/*Seite %1\n").arg(i);
+    ASSERT_LE(body.size(), MaxSiteListLength);
+    const struct {
+        const char *name;
+        std::function<int(int, int)> pick; // (call number, n) -> index
+    } sources[] = {
+        {"always the first line", [](int, int) { return 0; }},
+        {"always the last line", [](int, int n) { return n - 1; }},
+        {"always an empty line", [](int, int) { return 1; }},
+        {"counting up", [](int call, int n) { return call % n; }},
+    };
+    for (const auto &source : sources) {
+        SCOPED_TRACE(source.name);
+        int calls = 0;
+        // A draw that retried void picks would never end on some of these sources; past 1,000 calls
+        // the source counts up, so that such a draw ends and fails the count instead.
+        const QList<ExchangeSite> sites = DrawSites(body, [&](int n) {
+            const int call = calls++;
+            return call < 1000 ? source.pick(call, n) : call % n;
+        });
+        EXPECT_LE(calls, SitesPerDraw);
+        ASSERT_EQ(sites.size(), 6);
+        QStringList addresses;
+        for (const ExchangeSite &site : sites)
+            addresses.append(site.address);
+        addresses.sort();
+        EXPECT_EQ(addresses.first(), QStringLiteral("http://site0.example/"));
+        EXPECT_EQ(addresses.last(), QStringLiteral("http://site5.example/"));
+        EXPECT_EQ(addresses.removeDuplicates(), 0);
+    }
+}
+
+// A number outside the range asked for is taken as its nearest end, never as a line that is not there.
+TEST(ExchangeSites, ARandomNumberOutsideItsRangeDrawsNoLineThatIsNotThere)
+{
+    const QString body = QStringLiteral("http://a/*A\n\nhttp://b/*B\n\n\n\nhttp://c/*C\n\n");
+    for (const int wild : {-1, -1000, 8, 1'000'000}) {
+        SCOPED_TRACE(wild);
+        const QList<ExchangeSite> sites = DrawSites(body, [&](int) { return wild; });
+        EXPECT_EQ(sites.size(), 3);
+    }
+}
+
+// A list file over 1 MiB is no list (the window then shows text 111); one of exactly 1 MiB is drawn.
+TEST(ExchangeSites, AListOverOneMebibyteIsNoList)
+{
+    QString body = QStringLiteral("http://a.example/*A\n").repeated(6);
+    // A long line without an address fills the list up to the bound.
+    body += u'*' + QString(MaxSiteListLength - body.size() - 2, u'x') + u'\n';
+    ASSERT_EQ(body.size(), MaxSiteListLength);
+    int calls = 0;
+    EXPECT_EQ(DrawSites(body, [&](int n) { return calls++ % n; }).size(), 1);
+    body += u'\n';
+    EXPECT_TRUE(DrawSites(body, [&](int n) { return calls++ % n; }).isEmpty());
 }
 } // namespace

@@ -10,7 +10,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "core/settingkeys.h"
 #include "engine/engine.h"
@@ -22,11 +24,75 @@
 #include "support/testappdir.h"
 #include "tools/frmview.h"
 #include "tools/frmviewfull.h"
+#include "tools/picturefit.h"
 
 namespace {
 QString s(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+// Records the warnings Qt gives while it lives.
+class RecordedWarnings
+{
+public:
+    RecordedWarnings()
+    {
+        lines().clear();
+        m_previous = qInstallMessageHandler(record);
+    }
+    ~RecordedWarnings() { qInstallMessageHandler(m_previous); }
+    int containing(const char *text) const
+    {
+        return int(std::count_if(lines().begin(), lines().end(),
+                                 [&](const QString &line) { return line.contains(QLatin1String(text)); }));
+    }
+
+private:
+    static QStringList &lines()
+    {
+        static QStringList recorded;
+        return recorded;
+    }
+    static void record(QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); }
+    QtMessageHandler m_previous;
+};
+
+quint32 crc32(const QByteArray &data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, 0);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    const QByteArray typed = QByteArray(type) + data;
+    return bigEndian(quint32(data.size())) + typed + bigEndian(crc32(typed));
+}
+
+// A true-colour PNG whose header announces width x height and whose data holds one row: the size a
+// decoder would allocate is the header's.
+bool WriteBombPng(const QString &path, quint32 width, quint32 height)
+{
+    QByteArray header = bigEndian(width) + bigEndian(height);
+    header += QByteArray("\x08\x02\x00\x00\x00", 5);
+    const QByteArray row(1 + int(width) * 3, '\0');
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) +
+                           pngChunk("IDAT", qCompress(row).mid(4)) + pngChunk("IEND", {});
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(png) == png.size();
 }
 
 // The viewer on a directory of pictures, each of its own size and colour.
@@ -233,5 +299,59 @@ TEST_F(Viewer, WithoutAChosenFileTheDoubleClickShowsNothing)
 {
     QTest::mouseDClick(control("picPreview(0)"), Qt::LeftButton);
     EXPECT_TRUE(windows.shown.isEmpty());
+}
+// A photo of 8000 x 6000 pixels takes more than the decoder's default allocation limit: it shows whole
+// in the preview and, decoded at the size it is shown at, on the full screen.
+TEST_F(Viewer, ALargePhotoShowsInThePreviewAndFullScreen)
+{
+    {
+        QImage photo(8000, 6000, QImage::Format_RGB888);
+        photo.fill(QColor(200, 120, 40));
+        ASSERT_TRUE(photo.save(pictures.filePath(s("photo.jpg")), "JPEG", 80));
+    }
+    tick();
+    ASSERT_EQ(listed().at(3), s("photo.jpg"));
+    control<QListWidget>("flbPics")->setCurrentRow(3);
+    auto *box = control<QLabel>("picPreview(1)");
+    EXPECT_FALSE(box->pixmap().isNull());
+    EXPECT_EQ(box->size(), QSize(8000, 6000));
+    EXPECT_TRUE(control<QScrollBar>("VScroll")->isEnabled());
+
+    QImage shown;
+    QRect place;
+    windows.scripts.enqueue([&](QDialog &dialog) {
+        dialog.show();
+        auto *picture = dialog.findChild<QLabel *>(s("imgViewFull"));
+        shown = picture->pixmap().toImage();
+        place = FullScreenPlace(QSize(8000, 6000), dialog.size());
+        EXPECT_EQ(picture->geometry(), place);
+    });
+    QTest::mouseDClick(control("picPreview(1)"), Qt::LeftButton);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.size(), place.size());
+    EXPECT_NEAR(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)).red(), 200, 8);
+}
+
+// A PNG of 30000 x 30000 pixels, a few bytes on disk, would take 3.4 GB decoded: it is refused before
+// anything is allocated, in the preview and on the full screen.
+TEST_F(Viewer, APictureBeyondTheRaisedLimitIsStillRefused)
+{
+    ASSERT_TRUE(WriteBombPng(pictures.filePath(s("bomb.png")), 30000, 30000));
+    tick();
+    ASSERT_EQ(listed().first(), s("a.png"));
+    ASSERT_EQ(listed().at(1), s("b.jpg"));
+    ASSERT_EQ(listed().at(2), s("bomb.png"));
+    RecordedWarnings warnings;
+    control<QListWidget>("flbPics")->setCurrentRow(2);
+    EXPECT_TRUE(control<QLabel>("picPreview(1)")->pixmap().isNull());
+    QSize fullSize(-1, -1);
+    windows.scripts.enqueue([&](QDialog &dialog) {
+        dialog.show();
+        fullSize = dialog.findChild<QLabel *>(s("imgViewFull"))->size();
+    });
+    QTest::mouseDClick(control("picPreview(1)"), Qt::LeftButton);
+    EXPECT_EQ(fullSize, QSize(0, 0));
+    // Refused for its size, not for its shortened data.
+    EXPECT_EQ(warnings.containing("allocation limit"), 2);
 }
 } // namespace

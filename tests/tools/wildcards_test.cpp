@@ -33,6 +33,8 @@ TEST(Wildcards, TheListFollowsThePlaceholderTheRangeAndTheZeroFilling)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.address);
         EXPECT_EQ(GenerateWildcards(QLatin1String(c.address), c.from, c.to, c.zeroFill), QLatin1String(c.list));
+        // The length is known before the list is built.
+        EXPECT_EQ(WildcardListLength(QLatin1String(c.address), c.from, c.to, c.zeroFill), qint64(qstrlen(c.list)));
     }
 }
 

@@ -4,11 +4,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <memory>
 
 #include "core/appdir.h"
+#include "core/constants.h"
 #include "core/settingkeys.h"
+#include "core/settings.h"
 #include "programfixture.h"
 #include "support/accessibleaudit.h"
+#include "support/togglecheck.h"
+#include "ui/configdialog.h"
 #include "widgets/accessiblenames.h"
 #include "ui/mainwindow.h"
 
@@ -110,5 +115,35 @@ TEST_F(Accessibility, TheTabKeyFollowsTheLayout)
         EXPECT_EQ(order.join(u' ').toStdString(), c.order);
         program.reset();
     }
+}
+// Each check box and option button of the main window (in the advanced layout, which shows them all)
+// and of the settings dialog does the same when ticked through the accessibility interface, as a
+// screen reader or a test robot ticks it, as when it is clicked.
+TEST_F(Accessibility, EveryBoxReactsToATickThroughTheAccessibilityInterfaceAsToAClick)
+{
+    std::unique_ptr<ConfigDialog> dialog;
+    const auto freshStart = [&] {
+        dialog.reset();
+        program.reset();
+        for (const char *section : {Section::Tools, Section::Settings})
+            DeleteSetting(QLatin1String(Product::SettingsApp), QLatin1String(section), {}, false, true);
+        Key::RunWizard.save(0);
+        Key::Mode.save(QStringLiteral("Advanced"));
+        Key::scrLevel.save(-3);
+        EXPECT_TRUE(start());
+    };
+    const auto mainWindow = [&]() -> QWidget * {
+        freshStart();
+        return &window();
+    };
+    const auto settingsDialog = [&]() -> QWidget * {
+        freshStart();
+        dialog = std::make_unique<ConfigDialog>(window());
+        EXPECT_TRUE(dialog->prepare());
+        return dialog.get();
+    };
+    EXPECT_EQ(ButtonsDeafToAToggle(mainWindow, StoredSettingsText), QStringList());
+    EXPECT_EQ(ButtonsDeafToAToggle(settingsDialog, StoredSettingsText), QStringList());
+    dialog.reset();
 }
 } // namespace

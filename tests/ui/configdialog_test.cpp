@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -357,6 +358,74 @@ TEST_F(ConfigDialogTest, ADirectoryThatCannotBeCreatedIsReported)
     EXPECT_EQ(shownCount(LangText(107)), 1);
     EXPECT_EQ(messages.shown.constLast().icon, MsgIcon::Exclamation);
     EXPECT_EQ(Stored(Section::Settings, "Notify"), QStringLiteral("<none>"));
+}
+
+// Blanks around a typed directory go, "~/" is the home directory, and a path that does not start
+// at the root is refused with text 264: what is asked about, created, stored and used is the same
+// path. Run from an empty working directory, which must stay empty.
+TEST_F(ConfigDialogTest, ATypedDirectoryIsTrimmedExpandedAndMustStartAtTheRoot)
+{
+    QTemporaryDir home, work;
+    const QByteArray previousHome = qgetenv("HOME");
+    const QString previousWork = QDir::currentPath();
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QDir::setCurrent(work.path());
+    // <t> stands for the target directory, <h> for the home directory.
+    const auto expand = [&](const char *text) {
+        return QString::fromUtf8(text)
+            .replace(QLatin1String("<t>"), target.path())
+            .replace(QLatin1String("<h>"), home.path());
+    };
+    const struct {
+        const char *typed;
+        // The path that is used; empty when the text is refused.
+        const char *used;
+        // Whether text 106 asks about it (answered Yes).
+        bool asked;
+    } cases[] = {
+        {" <t>/bilder ", "<t>/bilder", true},
+        {"\t<t>/bilder/  ", "<t>/bilder", false},
+        {"~/fotos", "<h>/fotos", true},
+        {" ~ ", "<h>", false},
+        {"bilder", "", false},
+        {"./bilder", "", false},
+        {"~fremd/bilder", "", false},
+        {"   ", "", false},
+    };
+    open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = expand(c.typed);
+        const QString before = Key::OutputDir.value();
+        messages.shown.clear();
+        messages.answers.clear();
+        messages.answers.enqueue(MsgAnswer::Yes);
+        control<QLineEdit>("txtDir")->setText(typed);
+        button("cmdApply")->click();
+        if (*c.used == 0) {
+            ASSERT_EQ(messages.shown.size(), 1);
+            EXPECT_EQ(messages.shown.first().text, LangText(264).replace(QLatin1String("VAR"), typed.trimmed()));
+            EXPECT_EQ(messages.shown.first().icon, MsgIcon::Exclamation);
+            EXPECT_EQ(Key::OutputDir.value(), before);
+            EXPECT_EQ(program->engine().OutputDir, before);
+            EXPECT_TRUE(applyEnabled());
+            continue;
+        }
+        const QString used = expand(c.used);
+        ASSERT_EQ(messages.shown.size(), c.asked ? 1 : 0);
+        if (c.asked) {
+            EXPECT_EQ(messages.shown.first().text, LangText(106).replace(QLatin1String("VAR"), used));
+        }
+        EXPECT_TRUE(QFileInfo(used).isDir());
+        EXPECT_EQ(control<QLineEdit>("txtDir")->text(), used);
+        EXPECT_EQ(Key::OutputDir.value(), used);
+        EXPECT_EQ(program->engine().OutputDir, used);
+    }
+    const QDir::Filters all = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+    EXPECT_EQ(QDir(target.path()).entryList(all), QStringList{QStringLiteral("bilder")});
+    EXPECT_EQ(QDir(work.path()).entryList(all), QStringList());
+    QDir::setCurrent(previousWork);
+    qputenv("HOME", previousHome);
 }
 
 TEST_F(ConfigDialogTest, TheBrowserBoxesShowAndChangeTheRegistration)

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <vector>
 
 #include "core/langtext.h"
 #include "core/settingkeys.h"
@@ -150,6 +151,118 @@ TEST_F(Wizard, ADirectoryThatCannotBeCreatedKeepsDisplayAndCountOnTheFirstStep)
     click("cmdNext");
     EXPECT_EQ(wizard->currentStep(), 1);
     EXPECT_GT(web.hits(s("/p.htm")), 0);
+}
+
+// After every click of each sequence the wizard shows the step it counts: its name in the heading,
+// its panel the only one enabled, Previous only past the first step and Next only before the last.
+// The directory may vanish while the wizard stands on a later step; going back then checks it again.
+TEST_F(Wizard, TheHeadingIsTheCurrentStepsAfterEveryClick)
+{
+    enum class Outside { Nothing, RemoveDirectory, FileInItsPlace };
+    struct Click {
+        const char *button;
+        int step;
+        MsgAnswer answer = MsgAnswer::Yes;
+        Outside before = Outside::Nothing;
+    };
+    const struct {
+        const char *name;
+        std::vector<Click> clicks;
+    } sequences[] = {
+        {"forward and back to the start",
+         {{"cmdNext", 1}, {"cmdNext", 2}, {"cmdPrevious", 1}, {"cmdPrevious", 0}, {"cmdPrevious", 0}, {"cmdNext", 1}}},
+        {"a declined directory first", {{"cmdNext", 0, MsgAnswer::No}, {"cmdNext", 1}, {"cmdPrevious", 0}}},
+        // The directory removed on the last step and its creation declined: back on the first step,
+        // where Previous leads nowhere.
+        {"removed, then declined",
+         {{"cmdNext", 1},
+          {"cmdNext", 2},
+          {"cmdPrevious", 0, MsgAnswer::No, Outside::RemoveDirectory},
+          {"cmdPrevious", 0},
+          {"cmdPrevious", 0},
+          {"cmdNext", 1},
+          {"cmdNext", 2}}},
+        {"removed, then cancelled",
+         {{"cmdNext", 1},
+          {"cmdNext", 2},
+          {"cmdPrevious", 0, MsgAnswer::Cancel, Outside::RemoveDirectory},
+          {"cmdNext", 1}}},
+        // Text 107: the directory cannot be made again.
+        {"removed, a file in its place",
+         {{"cmdNext", 1},
+          {"cmdNext", 2},
+          {"cmdPrevious", 0, MsgAnswer::Yes, Outside::FileInItsPlace},
+          {"cmdPrevious", 0},
+          {"cmdNext", 0}}},
+    };
+    program->engine().view().setText(Control::txtURL, web.url(s("/p.htm")));
+    int n = 0;
+    for (const auto &sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        const QString dir = out.path() + s("/dir") + QString::number(++n);
+        open();
+        type("txtDir", dir);
+        int clickNo = 0;
+        for (const Click &c : sequence.clicks) {
+            SCOPED_TRACE(testing::Message() << "click " << ++clickNo << ": " << c.button);
+            if (c.before != Outside::Nothing) {
+                ASSERT_TRUE(QDir(dir).removeRecursively());
+            }
+            if (c.before == Outside::FileInItsPlace) {
+                QFile file(dir);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+            messages.answers.clear();
+            messages.answers.enqueue(c.answer);
+            click(c.button);
+            const int step = wizard->currentStep();
+            ASSERT_EQ(step, c.step);
+            // The opening shows the first step's name as text 187, the same words as text 184.
+            const QString heading = control<QLabel>("lblMain(0)")->text();
+            // Asserted, so that a wizard that has parted from its count is clicked no further.
+            ASSERT_TRUE(heading == text(184 + step) || (step == 0 && heading == text(187))) << qPrintable(heading);
+            for (int i = 0; i < 3; ++i) {
+                const QString panel = s("fraMain(") + QString::number(i) + u')';
+                ASSERT_EQ(wizard->findChild<QWidget *>(panel)->isEnabled(), i == step) << i;
+            }
+            ASSERT_EQ(control<QPushButton>("cmdPrevious")->isEnabled(), step != 0);
+            ASSERT_EQ(control<QPushButton>("cmdNext")->isEnabled(), step != 2);
+        }
+        messages.answers.enqueue(MsgAnswer::Yes);
+        wizard->close();
+        delete wizard;
+    }
+}
+
+// The directory typed with blanks around it is the one searched for, stored and downloaded into;
+// one that does not start at the root is refused with text 264 and the wizard stays on its step.
+TEST_F(Wizard, ATypedDirectoryIsUsedWithoutItsBlanksAndMustStartAtTheRoot)
+{
+    const QString dir = out.path() + s("/fotos");
+    ASSERT_TRUE(QDir().mkdir(dir));
+    program->engine().view().setText(Control::txtURL, web.url(s("/p.htm")));
+    open();
+    type("txtDir", s("bilder"));
+    click("cmdNext");
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.shown.first().text, text(264).replace(s("VAR"), s("bilder")));
+    EXPECT_EQ(wizard->currentStep(), 0);
+    EXPECT_EQ(web.hits(s("/p.htm")), 0);
+
+    messages.shown.clear();
+    type("txtDir", s("  ") + dir + s(" "));
+    click("cmdNext");
+    EXPECT_TRUE(messages.shown.isEmpty());
+    EXPECT_EQ(wizard->currentStep(), 1);
+    EXPECT_EQ(control<QLineEdit>("txtDir")->text(), dir);
+    EXPECT_EQ(Key::OutputDir.value(), dir);
+    EXPECT_EQ(program->engine().OutputDir, dir);
+    click("cmdNext");
+    click("cmdDownload");
+    const QString hostDir = dir + s("/127.0.0.1") + QString::number(web.port());
+    EXPECT_EQ(QDir(hostDir).entryList(QDir::Files), (QStringList{s("a.jpg"), s("b.gif")}));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{s("fotos")});
+    EXPECT_EQ(dialogs.opened, QStringList{dir});
 }
 
 // Runs action once, as soon as done() holds, while the wizard's own handler is still running.

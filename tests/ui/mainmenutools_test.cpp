@@ -2,15 +2,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 
 #include "programfixture.h"
 #include "core/settingkeys.h"
 #include "engine/engine.h"
+#include "scan/addresslist.h"
 #include "support/httpfixture.h"
 #include "support/qtprinters.h"
 #include "tools/exchangesites.h"
 #include "tools/frmexchange.h"
+#include "tools/wildcards.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -84,5 +88,30 @@ TEST_F(ToolMenus, CheckForNewVersionShowsTheUpdateWindowModallyAndChecksAtOnce)
     Key::UpdateSite.remove();
     // The program's connections end before the server does, which would otherwise wait for them.
     program.reset();
+}
+// The generator's list of 2,000 addresses, far past a line box's usual 32,767 characters, reaches the
+// address box whole, and the scan takes every address of it.
+TEST_F(ToolMenus, ALongWildcardListReachesTheAddressBoxWhole)
+{
+    Key::WildcardFrom.save(QStringLiteral("1"));
+    Key::WildcardTo.save(QStringLiteral("2000"));
+    Key::WildcardFormat.save(0);
+    ASSERT_TRUE(start());
+    const QString pattern = QStringLiteral("http://www.example.com/galerie/bilder/p****.jpg");
+    windows.scripts.enqueue([&](QDialog &dialog) {
+        dialog.show();
+        dialog.findChild<QLineEdit *>(QStringLiteral("txtWildcard(0)"))->setText(pattern);
+        dialog.findChild<QPushButton *>(QStringLiteral("cmdClose(0)"))->click();
+    });
+    child<QAction>(QStringLiteral("ml_WildcardGen"))->trigger();
+    const QString expected = GenerateWildcards(pattern, 1, 2000, false);
+    ASSERT_GT(expected.size(), 32767);
+    const QString taken = child<QLineEdit>(QStringLiteral("txtURL"))->text();
+    EXPECT_EQ(taken.size(), expected.size());
+    EXPECT_TRUE(taken == expected);
+    const AddressList addresses = NormaliseAddressList(taken);
+    EXPECT_FALSE(addresses.invalidEntry.has_value());
+    EXPECT_EQ(addresses.addresses.size(), 2000);
+    EXPECT_EQ(addresses.addresses.value(1999), QStringLiteral("http://www.example.com/galerie/bilder/p2000.jpg"));
 }
 } // namespace
