@@ -1,0 +1,143 @@
+#!/bin/sh
+# The window's scan against vantrel-grab's on the same engine: a generated site of 10,000 pages
+# (6 pictures each, 22 links per page over three levels) served by nginx on loopback, scanned at
+# link level 3 without size probes and with 8 connections. Each round runs vantrel-grab, the window
+# under Xvfb, and the window with the accessibility bus on and a screen reader's listener asking
+# the found list every 100 ms; the runs alternate. Reports per run the scan time (first to last
+# request in the server's log), the found rows and, for the window, how late a 10 ms timer on its
+# thread came (VANTREL_RESPONSE_LOG) and how long the screen reader's questions took; then the
+# medians, the load of the machine and whether every run saved the same list.
+#   bench/window_scan_bench.sh BUILD_DIR [ROUNDS]
+# Needs nginx, Xvfb, xdotool, dbus-run-session, at-spi2-core and python3-pyatspi (Debian packages).
+set -eu
+build=$(cd "${1:?usage: window_scan_bench.sh BUILD_DIR [ROUNDS]}" && pwd)
+rounds=${2:-3}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.sh"
+for tool in nginx Xvfb xdotool dbus-run-session; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing (apt-get install nginx xvfb xdotool dbus)"; exit 1; }
+done
+launcher=/usr/libexec/at-spi-bus-launcher
+[ -x "$launcher" ] || { echo "at-spi-bus-launcher is missing (apt-get install at-spi2-core)"; exit 1; }
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "pyatspi is missing (apt-get install python3-pyatspi)"; exit 1; }
+
+python3 "$gen" --pages 10000 --imgs 6 --fanout 22,22,22 --out "$work/site" --port "$port" >/dev/null
+url="http://127.0.0.1:$port/index.html"
+chmod -R a+rX "$work"
+
+# nginx on a private configuration, every request logged with its time.
+mkdir -p "$work/nginx/logs"
+cat >"$work/nginx.conf" <<EOF
+worker_processes 1;
+daemon off;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 1024; }
+http {
+    log_format stamp '\$msec \$status \$request_uri';
+    access_log $work/access.log stamp;
+    client_body_temp_path $work/nginx/body;
+    proxy_temp_path $work/nginx/proxy;
+    fastcgi_temp_path $work/nginx/fastcgi;
+    uwsgi_temp_path $work/nginx/uwsgi;
+    scgi_temp_path $work/nginx/scgi;
+    keepalive_requests 1000000;
+    types { text/html html; image/jpeg jpg; image/png png; image/gif gif; }
+    server { listen 127.0.0.1:$port; root $work/site; }
+}
+EOF
+nginx -p "$work/nginx" -c "$work/nginx.conf" 2>"$work/nginx/start.err" &
+await_server "$url"
+
+# Xvfb on a free display, for the window runs.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+until [ -s "$work/display" ]; do sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+cleanup_all() {
+    kill "$xvfb" 2>/dev/null || true
+    cleanup
+}
+trap cleanup_all EXIT INT TERM
+
+# A private settings store: the address, link level 3, no size probes, 8 connections, no wizard or
+# notices; the advanced layout, which shows the scan state too.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_CONFIG_HOME/vantrel"
+cat >"$XDG_CONFIG_HOME/vantrel/Vantrel2.ini" <<EOF
+[Settings]
+URL=$url
+scrLevel=-4
+DontFingerFiles=1
+Connections=8
+RunWizard=0
+NotifyAfterScan=0
+Notify=0
+Mode=Advanced
+EOF
+
+# run KIND DIR: one scan; KIND is grab, window or bus (the window with the accessibility bus).
+run() {
+    mkdir -p "$2"
+    before=$(wc -l <"$work/access.log")
+    case $1 in
+    grab) "$build/bin/vantrel-grab" --connections 8 --no-probe --level 3 --list "$2/list" "$url" 2>"$2/errors" || true ;;
+    window)
+        VANTREL_RESPONSE_LOG="$2/response" /usr/bin/python3 "$here/window_scan_driver.py" \
+            "$build/bin/vantrel" "$2/response" "$2/list" 2>"$2/errors" || true ;;
+    bus)
+        dbus-run-session -- sh -c "
+            $launcher --launch-immediately >/dev/null 2>&1 &
+            sleep 0.5
+            QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 VANTREL_RESPONSE_LOG='$2/response' /usr/bin/python3 \
+                '$here/window_scan_driver.py' '$build/bin/vantrel' '$2/response' '$2/list' \
+                --screen-reader '$2/reader'
+            kill %1 2>/dev/null || true" 2>"$2/errors" || true ;;
+    esac
+    tail -n +"$((before + 1))" "$work/access.log" >"$2/requests"
+    awk 'NR == 1 {first = $1} {last = $1} END {printf "%.2f %d\n", last - first, NR}' "$2/requests" >"$2/span"
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    set -- "$1" "$2" $(cat "$2/span")
+    rows=$(grep -c . "$2/list" 2>/dev/null || echo 0)
+    late="- - -"
+    [ -s "$2/response" ] && late=$(tail -n 1 "$2/response" | awk '{print $10, $12, $14}')
+    asked="- - -"
+    [ -s "$2/reader" ] && asked=$(tail -n +2 "$2/reader" | sort -n |
+        awk '{v[NR] = $1} END {if (NR) printf "%.1f %.1f %.1f", v[int((NR + 1) / 2)], v[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1], v[NR]; else print "- - -"}')
+    echo "$1 $3 $4 $rows $late $asked $load" >>"$work/results"
+    printf '%-7s %8s s %7s requests %7s rows   timer late ms p50/p99/max %-17s  reader ms p50/p99/max %-17s load %s\n' \
+        "$1" "$3" "$4" "$rows" "$(echo "$late" | tr ' ' /)" "$(echo "$asked" | tr ' ' /)" "$load"
+}
+
+round=0
+while [ "$round" -lt "$rounds" ]; do
+    round=$((round + 1))
+    for kind in grab window bus; do
+        run "$kind" "$work/runs/$kind.$round"
+    done
+done
+
+median() {
+    sort -n | awk '{v[NR] = $1} END {if (NR) printf "%.2f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+column() { awk -v k="$1" -v c="$2" '$1 == k {print $c}' "$work/results" | median; }
+grab=$(column grab 2)
+echo
+printf '%-7s %9s %8s %14s %14s %14s %16s\n' run 'median s' 'x grab' 'late p50 ms' 'late p99 ms' 'late max ms' 'reader p99 ms'
+for kind in grab window bus; do
+    s=$(column "$kind" 2)
+    printf '%-7s %9s %8s %14s %14s %14s %16s\n' "$kind" "$s" "$(python3 -c "print(round($s / $grab, 2))")" \
+        "$(column "$kind" 5)" "$(column "$kind" 6)" "$(column "$kind" 7)" "$(column "$kind" 9)"
+done
+echo "machine: $(nproc) cores, load averages $(cut -d' ' -f1-3 /proc/loadavg)"
+
+first=$(ls "$work"/runs/*/list | head -n 1)
+same=OK
+for list in "$work"/runs/*/list; do
+    cmp -s "$first" "$list" || { same="DIFFERENT: ${list#"$work/runs/"}"; break; }
+done
+echo "identical lists (every run): $same"
+if [ -n "${WINDOW_BENCH_KEEP:-}" ]; then
+    mkdir -p "$WINDOW_BENCH_KEEP"
+    cp -r "$work/runs" "$work/results" "$WINDOW_BENCH_KEEP/"
+fi

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+#include <QVector>
+
+class Engine;
+
+// How quickly the window's thread answers while a scan runs, for the benchmarks: a 10 ms timer on
+// that thread notes how late each of its ticks comes. At the end of every scan one line goes to the
+// file that VANTREL_RESPONSE_LOG names: the scan's milliseconds, the found rows and the lateness of
+// the ticks (median, 99th percentile and worst, in ms). Without that variable nothing runs.
+class ResponseProbe : public QObject
+{
+public:
+    // A probe when the variable is set, else nullptr.
+    static ResponseProbe *createIfAsked(Engine &engine, QObject *parent);
+
+private:
+    ResponseProbe(Engine &engine, QString file, QObject *parent);
+    void tick();
+    void report();
+
+    Engine &m_engine;
+    QString m_file;
+    QTimer m_timer;
+    QElapsedTimer m_sinceTick;
+    QElapsedTimer m_scan;
+    bool m_scanning = false;
+    QVector<double> m_lateness;
+};
