@@ -81,16 +81,16 @@ run() {
     mkdir -p "$2"
     before=$(wc -l <"$work/access.log")
     case $1 in
-    grab) "$build/bin/vantrel-grab" --connections 8 --no-probe --level 3 --list "$2/list" "$url" 2>"$2/errors" || true ;;
+    grab) "$build/bin/vantrel-grab" --connections 8 --no-probe --level 3 --list "$2/list.dllist" "$url" 2>"$2/errors" || true ;;
     window)
         VANTREL_RESPONSE_LOG="$2/response" /usr/bin/python3 "$here/window_scan_driver.py" \
-            "$build/bin/vantrel" "$2/response" "$2/list" 2>"$2/errors" || true ;;
+            "$build/bin/vantrel" "$2/response" "$2/list.dllist" 2>"$2/errors" || true ;;
     bus)
         dbus-run-session -- sh -c "
             $launcher --launch-immediately >/dev/null 2>&1 &
             sleep 0.5
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 VANTREL_RESPONSE_LOG='$2/response' /usr/bin/python3 \
-                '$here/window_scan_driver.py' '$build/bin/vantrel' '$2/response' '$2/list' \
+                '$here/window_scan_driver.py' '$build/bin/vantrel' '$2/response' '$2/list.dllist' \
                 --screen-reader '$2/reader'
             kill %1 2>/dev/null || true" 2>"$2/errors" || true ;;
     esac
@@ -98,12 +98,12 @@ run() {
     awk 'NR == 1 {first = $1} {last = $1} END {printf "%.2f %d\n", last - first, NR}' "$2/requests" >"$2/span"
     load=$(cut -d' ' -f1 /proc/loadavg)
     set -- "$1" "$2" $(cat "$2/span")
-    rows=$(grep -c . "$2/list" 2>/dev/null || echo 0)
+    rows=$(grep -c . "$2/list.dllist" 2>/dev/null || echo 0)
     late="- - -"
-    [ -s "$2/response" ] && late=$(tail -n 1 "$2/response" | awk '{print $10, $12, $14}')
+    [ -s "$2/response" ] && late=$(tail -n 1 "$2/response" | awk '{print $8, $10, $12}')
     asked="- - -"
     [ -s "$2/reader" ] && asked=$(tail -n +2 "$2/reader" | sort -n |
-        awk '{v[NR] = $1} END {if (NR) printf "%.1f %.1f %.1f", v[int((NR + 1) / 2)], v[int(NR * 0.99) > 0 ? int(NR * 0.99) : 1], v[NR]; else print "- - -"}')
+        awk '{v[NR] = $1} END {p = int(NR * 0.99); if (p < 1) p = 1; if (NR) printf "%.1f %.1f %.1f", v[int((NR + 1) / 2)], v[p], v[NR]; else print "- - -"}')
     echo "$1 $3 $4 $rows $late $asked $load" >>"$work/results"
     printf '%-7s %8s s %7s requests %7s rows   timer late ms p50/p99/max %-17s  reader ms p50/p99/max %-17s load %s\n' \
         "$1" "$3" "$4" "$rows" "$(echo "$late" | tr ' ' /)" "$(echo "$asked" | tr ' ' /)" "$load"
@@ -131,9 +131,9 @@ for kind in grab window bus; do
 done
 echo "machine: $(nproc) cores, load averages $(cut -d' ' -f1-3 /proc/loadavg)"
 
-first=$(ls "$work"/runs/*/list | head -n 1)
+first=$(ls "$work"/runs/*/list.dllist | head -n 1)
 same=OK
-for list in "$work"/runs/*/list; do
+for list in "$work"/runs/*/list.dllist; do
     cmp -s "$first" "$list" || { same="DIFFERENT: ${list#"$work/runs/"}"; break; }
 done
 echo "identical lists (every run): $same"

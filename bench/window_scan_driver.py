@@ -82,16 +82,18 @@ class ScreenReader:
             self.pyatspi.Registry.stop()
             return False
         try:
-            start = time.monotonic()
+            # Finding the list walks the whole window, many questions at once; only the questions
+            # about the list are timed.
             if self.list_node is None:
                 self.list_node = self.find_list()
             if self.list_node is not None:
+                start = time.monotonic()
                 count = self.list_node.childCount
                 if count > 0:
                     child = self.list_node.getChildAtIndex(count - 1)
                     if child is not None:
                         child.name
-            self.answers.append((time.monotonic() - start) * 1000)
+                self.answers.append((time.monotonic() - start) * 1000)
         except Exception:
             self.list_node = None
         GLib.timeout_add(100, self.ask)
