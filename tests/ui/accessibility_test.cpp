@@ -3,12 +3,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "core/appdir.h"
 #include "core/settingkeys.h"
+#include "engine/engine.h"
 #include "programfixture.h"
 #include "support/accessibleaudit.h"
+#include "support/httpfixture.h"
 #include "widgets/accessiblenames.h"
 #include "ui/mainwindow.h"
 
@@ -65,6 +70,64 @@ TEST_F(Accessibility, TheMainWindowsInputsAreNamedInTheChosenLanguage)
                 << n.control;
     }
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblLevel"))->buddy(), child<QWidget>(QStringLiteral("txtLevel")));
+}
+
+// What a screen reader hears of the found list's rows while a scan runs: every notification about
+// the list, counted by kind.
+QHash<QAccessible::Event, int> &listEvents()
+{
+    static QHash<QAccessible::Event, int> events;
+    return events;
+}
+
+void countListEvent(QAccessibleEvent *event)
+{
+    if (event->object() && event->object()->objectName() == QLatin1String("lstFoundURLs"))
+        ++listEvents()[event->type()];
+}
+
+// A page of many pictures scanned without size probes: the rows come as fast as the scan can find
+// them. A screen reader hears of them in a few blocks, not row by row, and afterwards reads the
+// list as it is: every row, each named by its address.
+TEST_F(Accessibility, AScreenReaderHearsOfTheFoundRowsInBlocksAndReadsTheWholeList)
+{
+    constexpr int Pictures = 400;
+    HttpFixture server;
+    QByteArray page;
+    for (int n = 0; n < Pictures; ++n)
+        page += "<img src=\"p" + QByteArray::number(n) + ".jpg\">";
+    server.page(QStringLiteral("/index.htm"), page);
+    Key::DontFingerFiles.save(1);
+    ASSERT_TRUE(start());
+    child<QScrollBar>(QStringLiteral("scrLevel"))->setValue(-1);
+    child<QLineEdit>(QStringLiteral("txtURL"))->setText(server.url(QStringLiteral("/index.htm")));
+    auto *list = child<QListView>(QStringLiteral("lstFoundURLs"));
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(list);
+    ASSERT_TRUE(node && node->tableInterface());
+
+    listEvents().clear();
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(countListEvent);
+    QAccessible::setActive(true);
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdScan")), Qt::LeftButton);
+    QAccessible::installUpdateHandler(previous);
+    QAccessible::setActive(false);
+
+    Engine &engine = program->engine();
+    ASSERT_FALSE(engine.scan.IsScanning);
+    ASSERT_EQ(engine.found.count(), Pictures);
+    const int blocks = listEvents().value(QAccessible::TableModelChanged);
+    EXPECT_GE(blocks, 1);
+    EXPECT_LE(blocks, Pictures / 20);
+    EXPECT_LE(listEvents().value(QAccessible::SelectionAdd), Pictures / 20);
+
+    EXPECT_EQ(node->tableInterface()->rowCount(), Pictures);
+    for (int row = 0; row < Pictures; ++row) {
+        QAccessibleInterface *cell = node->tableInterface()->cellAt(row, 0);
+        ASSERT_NE(cell, nullptr) << row;
+        ASSERT_EQ(cell->text(QAccessible::Name), engine.found.record(row).Address) << row;
+        ASSERT_EQ(engine.found.record(row).Address, server.url(QStringLiteral("/p%1.jpg").arg(row)));
+    }
+    program.reset();
 }
 
 TEST_F(Accessibility, EveryVisibleInputOfTheMainWindowHasANameInBothModes)
