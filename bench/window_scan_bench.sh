@@ -8,6 +8,9 @@
 # thread came (VANTREL_RESPONSE_LOG) and how long the screen reader's questions took; then the
 # medians, the load of the machine and whether every run saved the same list.
 #   bench/window_scan_bench.sh BUILD_DIR [ROUNDS]
+# WINDOW_BENCH_RUNS="grab window bus" chooses the kinds of run; WINDOW_BENCH_LOG=1 writes the log
+# file in every run and compares the logs too (without their time stamps); WINDOW_BENCH_KEEP=DIR
+# keeps the runs' files there.
 # Needs nginx, Xvfb, xdotool, dbus-run-session, at-spi2-core and python3-pyatspi (Debian packages).
 set -eu
 build=$(cd "${1:?usage: window_scan_bench.sh BUILD_DIR [ROUNDS]}" && pwd)
@@ -60,6 +63,12 @@ cleanup_all() {
 }
 trap cleanup_all EXIT INT TERM
 
+# The programs run from a copy beside their files, so that a log file is written there.
+mkdir -p "$work/app"
+for f in "$build"/bin/*; do ln -s "$f" "$work/app/"; done
+rm -f "$work/app/vantrel" "$work/app/vantrel-grab"
+cp "$build/bin/vantrel" "$build/bin/vantrel-grab" "$work/app/"
+
 # A private settings store: the address, link level 3, no size probes, 8 connections, no wizard or
 # notices; the advanced layout, which shows the scan state too.
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
@@ -74,6 +83,7 @@ RunWizard=0
 NotifyAfterScan=0
 Notify=0
 Mode=Advanced
+Tools\\Logfile=${WINDOW_BENCH_LOG:-0}
 EOF
 
 # run KIND DIR: one scan; KIND is grab, window or bus (the window with the accessibility bus).
@@ -81,20 +91,25 @@ run() {
     mkdir -p "$2"
     before=$(wc -l <"$work/access.log")
     case $1 in
-    grab) "$build/bin/vantrel-grab" --connections 8 --no-probe --level 3 --list "$2/list.dllist" "$url" 2>"$2/errors" || true ;;
+    grab) "$work/app/vantrel-grab" --connections 8 --no-probe --level 3 --list "$2/list.dllist" "$url" 2>"$2/errors" || true ;;
     window)
         VANTREL_RESPONSE_LOG="$2/response" /usr/bin/python3 "$here/window_scan_driver.py" \
-            "$build/bin/vantrel" "$2/response" "$2/list.dllist" 2>"$2/errors" || true ;;
+            "$work/app/vantrel" "$2/response" "$2/list.dllist" 2>"$2/errors" || true ;;
     bus)
         dbus-run-session -- sh -c "
             $launcher --launch-immediately >/dev/null 2>&1 &
             sleep 0.5
             QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 VANTREL_RESPONSE_LOG='$2/response' /usr/bin/python3 \
-                '$here/window_scan_driver.py' '$build/bin/vantrel' '$2/response' '$2/list.dllist' \
+                '$here/window_scan_driver.py' '$work/app/vantrel' '$2/response' '$2/list.dllist' \
                 --screen-reader '$2/reader'
             kill %1 2>/dev/null || true" 2>"$2/errors" || true ;;
     esac
     tail -n +"$((before + 1))" "$work/access.log" >"$2/requests"
+    # The log without its time stamps.
+    if [ -f "$work/app/logfile.txt" ]; then
+        sed 's/^[^-]* - / - /' "$work/app/logfile.txt" >"$2/log"
+        rm "$work/app/logfile.txt"
+    fi
     awk 'NR == 1 {first = $1} {last = $1} END {printf "%.2f %d\n", last - first, NR}' "$2/requests" >"$2/span"
     load=$(cut -d' ' -f1 /proc/loadavg)
     set -- "$1" "$2" $(cat "$2/span")
@@ -112,7 +127,7 @@ run() {
 round=0
 while [ "$round" -lt "$rounds" ]; do
     round=$((round + 1))
-    for kind in grab window bus; do
+    for kind in ${WINDOW_BENCH_RUNS:-grab window bus}; do
         run "$kind" "$work/runs/$kind.$round"
     done
 done
@@ -124,19 +139,27 @@ column() { awk -v k="$1" -v c="$2" '$1 == k {print $c}' "$work/results" | median
 grab=$(column grab 2)
 echo
 printf '%-7s %9s %8s %14s %14s %14s %16s\n' run 'median s' 'x grab' 'late p50 ms' 'late p99 ms' 'late max ms' 'reader p99 ms'
-for kind in grab window bus; do
+for kind in ${WINDOW_BENCH_RUNS:-grab window bus}; do
     s=$(column "$kind" 2)
     printf '%-7s %9s %8s %14s %14s %14s %16s\n' "$kind" "$s" "$(python3 -c "print(round($s / $grab, 2))")" \
         "$(column "$kind" 5)" "$(column "$kind" 6)" "$(column "$kind" 7)" "$(column "$kind" 9)"
 done
 echo "machine: $(nproc) cores, load averages $(cut -d' ' -f1-3 /proc/loadavg)"
 
-first=$(ls "$work"/runs/*/list.dllist | head -n 1)
-same=OK
-for list in "$work"/runs/*/list.dllist; do
-    cmp -s "$first" "$list" || { same="DIFFERENT: ${list#"$work/runs/"}"; break; }
-done
-echo "identical lists (every run): $same"
+# same LABEL FILE...: OK when every file equals the first, else the first that differs.
+same() {
+    label=$1
+    first=$2
+    shift 2
+    for f in "$@"; do
+        cmp -s "$first" "$f" || { echo "$label: DIFFERENT, ${f#"$work/runs/"}"; return; }
+    done
+    echo "$label: OK, $(($# + 1)) runs compared"
+}
+same "identical lists" "$work"/runs/*/list.dllist
+if [ "${WINDOW_BENCH_LOG:-0}" = 1 ]; then
+    same "identical logs" "$work"/runs/*/log
+fi
 if [ -n "${WINDOW_BENCH_KEEP:-}" ]; then
     mkdir -p "$WINDOW_BENCH_KEEP"
     cp -r "$work/runs" "$work/results" "$WINDOW_BENCH_KEEP/"

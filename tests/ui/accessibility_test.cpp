@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "core/appdir.h"
 #include "core/settingkeys.h"
@@ -72,26 +73,13 @@ TEST_F(Accessibility, TheMainWindowsInputsAreNamedInTheChosenLanguage)
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblLevel"))->buddy(), child<QWidget>(QStringLiteral("txtLevel")));
 }
 
-// What a screen reader hears of the found list's rows while a scan runs: every notification about
-// the list, counted by kind.
-QHash<QAccessible::Event, int> &listEvents()
-{
-    static QHash<QAccessible::Event, int> events;
-    return events;
-}
-
-void countListEvent(QAccessibleEvent *event)
-{
-    if (event->object() && event->object()->objectName() == QLatin1String("lstFoundURLs"))
-        ++listEvents()[event->type()];
-}
-
 // A page of many pictures scanned without size probes: the rows come as fast as the scan can find
-// them. A screen reader hears of them in a few blocks, not row by row, and afterwards reads the
-// list as it is: every row, each named by its address.
+// them. The found list tells its view (and a screen reader through it) of them in a few blocks,
+// not row by row; whenever the window answers during the scan, a screen reader reads the rows the
+// list shows, and afterwards the whole list, every row named by its address.
 TEST_F(Accessibility, AScreenReaderHearsOfTheFoundRowsInBlocksAndReadsTheWholeList)
 {
-    constexpr int Pictures = 400;
+    constexpr int Pictures = 2000;
     HttpFixture server;
     QByteArray page;
     for (int n = 0; n < Pictures; ++n)
@@ -102,29 +90,41 @@ TEST_F(Accessibility, AScreenReaderHearsOfTheFoundRowsInBlocksAndReadsTheWholeLi
     child<QScrollBar>(QStringLiteral("scrLevel"))->setValue(-1);
     child<QLineEdit>(QStringLiteral("txtURL"))->setText(server.url(QStringLiteral("/index.htm")));
     auto *list = child<QListView>(QStringLiteral("lstFoundURLs"));
-    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(list);
-    ASSERT_TRUE(node && node->tableInterface());
-
-    listEvents().clear();
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler(countListEvent);
-    QAccessible::setActive(true);
-    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdScan")), Qt::LeftButton);
-    QAccessible::installUpdateHandler(previous);
-    QAccessible::setActive(false);
-
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    ASSERT_NE(table, nullptr);
     Engine &engine = program->engine();
+
+    int inserts = 0;
+    int selectionChanges = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [&] { ++inserts; });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
+                     [&] { ++selectionChanges; });
+    // What a screen reader reads of the list whenever the window answers during the scan.
+    QStringList misread;
+    QTimer reader;
+    reader.setInterval(1);
+    QObject::connect(&reader, &QTimer::timeout, list, [&] {
+        const int rows = table->rowCount();
+        if (rows != list->model()->rowCount() || rows > engine.found.count())
+            misread.append(QStringLiteral("%1 rows").arg(rows));
+        else if (rows > 0 && table->cellAt(rows - 1, 0)->text(QAccessible::Name) != engine.found.record(rows - 1).Address)
+            misread.append(QStringLiteral("row %1").arg(rows - 1));
+    });
+    reader.start();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdScan")), Qt::LeftButton);
+    reader.stop();
+
     ASSERT_FALSE(engine.scan.IsScanning);
     ASSERT_EQ(engine.found.count(), Pictures);
-    const int blocks = listEvents().value(QAccessible::TableModelChanged);
-    EXPECT_GE(blocks, 1);
-    EXPECT_LE(blocks, Pictures / 20);
-    EXPECT_LE(listEvents().value(QAccessible::SelectionAdd), Pictures / 20);
-
-    EXPECT_EQ(node->tableInterface()->rowCount(), Pictures);
+    EXPECT_EQ(misread, QStringList());
+    EXPECT_GE(inserts, 1);
+    EXPECT_LE(inserts, Pictures / 50);
+    EXPECT_LE(selectionChanges, Pictures / 50);
+    EXPECT_EQ(table->rowCount(), Pictures);
+    EXPECT_EQ(table->selectedRowCount(), Pictures);
     for (int row = 0; row < Pictures; ++row) {
-        QAccessibleInterface *cell = node->tableInterface()->cellAt(row, 0);
-        ASSERT_NE(cell, nullptr) << row;
-        ASSERT_EQ(cell->text(QAccessible::Name), engine.found.record(row).Address) << row;
+        ASSERT_EQ(table->cellAt(row, 0)->text(QAccessible::Name), server.url(QStringLiteral("/p%1.jpg").arg(row)))
+            << row;
         ASSERT_EQ(engine.found.record(row).Address, server.url(QStringLiteral("/p%1.jpg").arg(row)));
     }
     program.reset();
