@@ -91,7 +91,7 @@ run() {
     mkdir -p "$2"
     before=$(wc -l <"$work/access.log")
     case $1 in
-    grab) "$work/app/vantrel-grab" --connections 8 --no-probe --level 3 --list "$2/list.dllist" "$url" 2>"$2/errors" || true ;;
+    grab) /usr/bin/time -f '%U %S' -o "$2/time" "$work/app/vantrel-grab" --connections 8 --no-probe --level 3 --list "$2/list.dllist" "$url" 2>"$2/errors" || true ;;
     window)
         VANTREL_RESPONSE_LOG="$2/response" /usr/bin/python3 "$here/window_scan_driver.py" \
             "$work/app/vantrel" "$2/response" "$2/list.dllist" 2>"$2/errors" || true ;;
@@ -116,12 +116,16 @@ run() {
     rows=$(grep -c . "$2/list.dllist" 2>/dev/null || echo 0)
     late="- - -"
     [ -s "$2/response" ] && late=$(tail -n 1 "$2/response" | awk '{print $8, $10, $12}')
+    # Processor seconds: the window's during its scan, the grabber's whole run.
+    cpu=-
+    [ -s "$2/response" ] && cpu=$(tail -n 1 "$2/response" | awk '{printf "%.2f", $14 / 1000}')
+    [ -s "$2/time" ] && cpu=$(tail -n 1 "$2/time" | awk '{printf "%.2f", $1 + $2}')
     asked="- - -"
     [ -s "$2/reader" ] && asked=$(tail -n +2 "$2/reader" | sort -n |
         awk '{v[NR] = $1} END {p = int(NR * 0.99); if (p < 1) p = 1; if (NR) printf "%.1f %.1f %.1f", v[int((NR + 1) / 2)], v[p], v[NR]; else print "- - -"}')
-    echo "$1 $3 $4 $rows $late $asked $load" >>"$work/results"
-    printf '%-7s %8s s %7s requests %7s rows   timer late ms p50/p99/max %-17s  reader ms p50/p99/max %-17s load %s\n' \
-        "$1" "$3" "$4" "$rows" "$(echo "$late" | tr ' ' /)" "$(echo "$asked" | tr ' ' /)" "$load"
+    echo "$1 $3 $4 $rows $late $asked $load $cpu" >>"$work/results"
+    printf '%-7s %8s s (cpu %6s s) %7s requests %7s rows   timer late ms p50/p99/max %-17s  reader ms p50/p99/max %-17s load %s\n' \
+        "$1" "$3" "$cpu" "$4" "$rows" "$(echo "$late" | tr ' ' /)" "$(echo "$asked" | tr ' ' /)" "$load"
 }
 
 round=0
@@ -138,11 +142,15 @@ median() {
 column() { awk -v k="$1" -v c="$2" '$1 == k {print $c}' "$work/results" | median; }
 grab=$(column grab 2)
 echo
-printf '%-7s %9s %8s %14s %14s %14s %16s\n' run 'median s' 'x grab' 'late p50 ms' 'late p99 ms' 'late max ms' 'reader p99 ms'
+grabcpu=$(column grab 12)
+printf '%-7s %9s %8s %10s %8s %12s %12s %12s %14s\n' run 'median s' 'x grab' 'cpu s' 'x grab' 'late p50 ms' \
+    'late p99 ms' 'late max ms' 'reader p99 ms'
 for kind in ${WINDOW_BENCH_RUNS:-grab window bus}; do
     s=$(column "$kind" 2)
-    printf '%-7s %9s %8s %14s %14s %14s %16s\n' "$kind" "$s" "$(python3 -c "print(round($s / $grab, 2))")" \
-        "$(column "$kind" 5)" "$(column "$kind" 6)" "$(column "$kind" 7)" "$(column "$kind" 9)"
+    c=$(column "$kind" 12)
+    printf '%-7s %9s %8s %10s %8s %12s %12s %12s %14s\n' "$kind" "$s" "$(python3 -c "print(round($s / $grab, 2))")" \
+        "$c" "$(python3 -c "print(round($c / $grabcpu, 2))")" "$(column "$kind" 5)" "$(column "$kind" 6)" \
+        "$(column "$kind" 7)" "$(column "$kind" 9)"
 done
 echo "machine: $(nproc) cores, load averages $(cut -d' ' -f1-3 /proc/loadavg)"
 
