@@ -97,8 +97,7 @@ TEST_F(Accessibility, AScreenReaderHearsOfTheFoundRowsInBlocksAndReadsTheWholeLi
     int inserts = 0;
     int selectionChanges = 0;
     QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [&] { ++inserts; });
-    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
-                     [&] { ++selectionChanges; });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, [&] { ++selectionChanges; });
     // What a screen reader reads of the list whenever the window answers during the scan.
     QStringList misread;
     QTimer reader;
@@ -107,7 +106,8 @@ TEST_F(Accessibility, AScreenReaderHearsOfTheFoundRowsInBlocksAndReadsTheWholeLi
         const int rows = table->rowCount();
         if (rows != list->model()->rowCount() || rows > engine.found.count())
             misread.append(QStringLiteral("%1 rows").arg(rows));
-        else if (rows > 0 && table->cellAt(rows - 1, 0)->text(QAccessible::Name) != engine.found.record(rows - 1).Address)
+        else if (rows > 0 &&
+                 table->cellAt(rows - 1, 0)->text(QAccessible::Name) != engine.found.record(rows - 1).Address)
             misread.append(QStringLiteral("row %1").arg(rows - 1));
     });
     reader.start();
