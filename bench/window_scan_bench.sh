@@ -120,12 +120,17 @@ run() {
     cpu=-
     [ -s "$2/response" ] && cpu=$(tail -n 1 "$2/response" | awk '{printf "%.2f", $14 / 1000}')
     [ -s "$2/time" ] && cpu=$(tail -n 1 "$2/time" | awk '{printf "%.2f", $1 + $2}')
+    # The longest the window's thread itself worked between two ticks: what lateness beyond it
+    # waited for a processor.
+    worked="- -"
+    [ -s "$2/response" ] && worked=$(tail -n 1 "$2/response" | awk '{print $16, $18}')
     asked="- - -"
     [ -s "$2/reader" ] && asked=$(tail -n +2 "$2/reader" | sort -n |
         awk '{v[NR] = $1} END {p = int(NR * 0.99); if (p < 1) p = 1; if (NR) printf "%.1f %.1f %.1f", v[int((NR + 1) / 2)], v[p], v[NR]; else print "- - -"}')
-    echo "$1 $3 $4 $rows $late $asked $load $cpu" >>"$work/results"
-    printf '%-7s %8s s (cpu %6s s) %7s requests %7s rows   timer late ms p50/p99/max %-17s  reader ms p50/p99/max %-17s load %s\n' \
-        "$1" "$3" "$cpu" "$4" "$rows" "$(echo "$late" | tr ' ' /)" "$(echo "$asked" | tr ' ' /)" "$load"
+    echo "$1 $3 $4 $rows $late $asked $load $cpu $worked" >>"$work/results"
+    printf '%-7s %8s s (cpu %6s s) %7s requests %7s rows  timer late ms p50/p99/max %-17s (own work p99/max %-11s)  reader ms p50/p99/max %-17s load %s\n' \
+        "$1" "$3" "$cpu" "$4" "$rows" "$(echo "$late" | tr ' ' /)" "$(echo "$worked" | tr ' ' /)" \
+        "$(echo "$asked" | tr ' ' /)" "$load"
 }
 
 round=0
@@ -143,14 +148,14 @@ column() { awk -v k="$1" -v c="$2" '$1 == k {print $c}' "$work/results" | median
 grab=$(column grab 2)
 echo
 grabcpu=$(column grab 12)
-printf '%-7s %9s %8s %10s %8s %12s %12s %12s %14s\n' run 'median s' 'x grab' 'cpu s' 'x grab' 'late p50 ms' \
-    'late p99 ms' 'late max ms' 'reader p99 ms'
+printf '%-7s %9s %7s %7s %7s %12s %12s %12s %14s %14s\n' run 'median s' 'x grab' 'cpu s' 'x grab' 'late p50 ms' \
+    'late p99 ms' 'late max ms' 'own work max' 'reader p99 ms'
 for kind in ${WINDOW_BENCH_RUNS:-grab window bus}; do
     s=$(column "$kind" 2)
     c=$(column "$kind" 12)
-    printf '%-7s %9s %8s %10s %8s %12s %12s %12s %14s\n' "$kind" "$s" "$(python3 -c "print(round($s / $grab, 2))")" \
+    printf '%-7s %9s %7s %7s %7s %12s %12s %12s %14s %14s\n' "$kind" "$s" "$(python3 -c "print(round($s / $grab, 2))")" \
         "$c" "$(python3 -c "print(round($c / $grabcpu, 2))")" "$(column "$kind" 5)" "$(column "$kind" 6)" \
-        "$(column "$kind" 7)" "$(column "$kind" 9)"
+        "$(column "$kind" 7)" "$(column "$kind" 14)" "$(column "$kind" 9)"
 done
 echo "machine: $(nproc) cores, load averages $(cut -d' ' -f1-3 /proc/loadavg)"
 

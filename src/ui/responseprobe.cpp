@@ -17,11 +17,11 @@ double percentile(QVector<double> values, double share)
     return values.at(std::min<qsizetype>(values.size() - 1, qsizetype(share * double(values.size()))));
 }
 
-// The program's processor time so far, in ms.
-double cpuMs()
+// Processor time so far, in ms: the program's or the calling thread's.
+double cpuMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 } // namespace
@@ -40,34 +40,42 @@ ResponseProbe::ResponseProbe(Engine &engine, QString file, QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &ResponseProbe::tick);
     m_timer.start();
     m_sinceTick.start();
+    m_threadCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 void ResponseProbe::tick()
 {
     const double late = double(m_sinceTick.nsecsElapsed()) / 1e6 - TickMs;
     m_sinceTick.start();
+    // What the thread itself worked since the last tick: a tick late by more than that waited for a
+    // processor that other programs held.
+    const double threadCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double worked = threadCpu - m_threadCpu;
+    m_threadCpu = threadCpu;
     const bool scanning = m_engine.scan.IsScanning;
     if (scanning && !m_scanning) {
         m_scan.start();
         m_cpuAtStart = cpuMs();
         m_lateness.clear();
+        m_worked.clear();
         m_worst.clear();
     }
     // The tick that sees the scan begin or end waited through part of it.
     if (scanning || m_scanning) {
         m_lateness.append(std::max(0.0, late));
-        noteIfWorst(late);
+        m_worked.append(worked);
+        noteIfWorst(late, worked);
     }
     if (!scanning && m_scanning)
         report();
     m_scanning = scanning;
 }
 
-void ResponseProbe::noteIfWorst(double late)
+void ResponseProbe::noteIfWorst(double late, double worked)
 {
     constexpr qsizetype Kept = 5;
-    m_worst.append({late, m_scan.elapsed()});
-    std::sort(m_worst.begin(), m_worst.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    m_worst.append({late, worked, m_scan.elapsed()});
+    std::sort(m_worst.begin(), m_worst.end(), [](const Tick &a, const Tick &b) { return a.late > b.late; });
     if (m_worst.size() > Kept)
         m_worst.removeLast();
 }
@@ -77,16 +85,17 @@ void ResponseProbe::report()
     QFile out(m_file);
     if (!out.open(QIODevice::Append))
         return;
-    QString line = QStringLiteral("scan_ms %1 rows %2 ticks %3 late_p50 %4 late_p99 %5 late_max %6 cpu_ms %7 worst")
+    const auto ms = [](double value) { return QString::number(value, 'f', 1); };
+    QString line = QStringLiteral("scan_ms %1 rows %2 ticks %3 late_p50 %4 late_p99 %5 late_max %6 cpu_ms %7 "
+                                  "worked_p99 %8 worked_max %9 worst")
                        .arg(m_scan.elapsed())
                        .arg(m_engine.found.count())
                        .arg(m_lateness.size())
-                       .arg(percentile(m_lateness, 0.5), 0, 'f', 1)
-                       .arg(percentile(m_lateness, 0.99), 0, 'f', 1)
-                       .arg(percentile(m_lateness, 1.0), 0, 'f', 1)
-                       .arg(cpuMs() - m_cpuAtStart, 0, 'f', 0);
-    // The worst lateness with the moment of the scan (ms) at which it ended.
-    for (const auto &[late, at] : m_worst)
-        line += QStringLiteral(" %1@%2").arg(late, 0, 'f', 1).arg(at);
+                       .arg(ms(percentile(m_lateness, 0.5)), ms(percentile(m_lateness, 0.99)),
+                            ms(percentile(m_lateness, 1.0)), QString::number(cpuMs() - m_cpuAtStart, 'f', 0),
+                            ms(percentile(m_worked, 0.99)), ms(percentile(m_worked, 1.0)));
+    // The worst ticks: lateness/work of the thread in between, at the scan's millisecond.
+    for (const Tick &t : m_worst)
+        line += QStringLiteral(" %1/%2@%3").arg(ms(t.late), ms(t.worked)).arg(t.at);
     out.write((line + u'\n').toUtf8());
 }
