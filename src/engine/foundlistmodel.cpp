@@ -3,6 +3,7 @@
 #include <QScopedValueRollback>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/foundsizes.h"
 #include "engine/urlhelpers.h"
@@ -10,16 +11,19 @@
 FoundListModel::FoundListModel(QObject *parent) : QAbstractListModel(parent), m_selection(this)
 {
     connect(&m_selection, &QItemSelectionModel::selectionChanged, this, &FoundListModel::countSelectionChange);
+    m_blockTimer.setSingleShot(true);
+    connect(&m_blockTimer, &QTimer::timeout, this, &FoundListModel::showHeldRows);
+    m_sinceBlock.start();
 }
 
 int FoundListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : count();
+    return parent.isValid() ? 0 : m_shown;
 }
 
 QVariant FoundListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= count())
+    if (!index.isValid() || index.row() >= m_shown)
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return m_rows.at(index.row()).text;
@@ -48,22 +52,66 @@ QString FoundListModel::rowText(int i) const
     return i >= 0 && i < count() ? m_rows.at(i).text : QString();
 }
 
-void FoundListModel::appendRow(const FoundFile &file, const QString &text, bool selected)
+void FoundListModel::setShowInBlocks(bool on)
 {
-    const int row = count();
-    beginInsertRows(QModelIndex(), row, row);
-    m_rows.append(Row{file, text});
-    indexAdd(file.Address);
-    endInsertRows();
-    if (!selected)
+    m_inBlocks = on;
+    if (!on)
+        showHeldRows();
+}
+
+void FoundListModel::showHeldRows()
+{
+    m_blockTimer.stop();
+    m_sinceBlock.start();
+    const int first = m_shown;
+    const int last = count() - 1;
+    if (first > last)
         return;
+    beginInsertRows(QModelIndex(), first, last);
+    m_shown = count();
+    endInsertRows();
+    const QVector<bool> selected = std::exchange(m_heldSelected, {});
+    for (int top = first; top <= last; ++top) {
+        if (!selected.at(top - first))
+            continue;
+        int bottom = top;
+        while (bottom < last && selected.at(bottom + 1 - first))
+            ++bottom;
+        selectRun(top, bottom);
+        top = bottom;
+    }
+}
+
+void FoundListModel::selectRun(int top, int bottom)
+{
     // Extend the selected run that ends just above, so a long scan keeps one selection range
     // instead of thousands (the selection model compares ranges pairwise on every change).
-    int top = row;
     for (const QItemSelectionRange &range : m_selection.selection())
-        if (range.bottom() == row - 1)
+        if (range.bottom() == top - 1)
             top = range.top();
-    m_selection.select(QItemSelection(index(top), index(row)), QItemSelectionModel::Select);
+    // The rows' sizes were counted when they came.
+    const QScopedValueRollback<bool> counted(m_bytesCounted, true);
+    m_selection.select(QItemSelection(index(top), index(bottom)), QItemSelectionModel::Select);
+}
+
+void FoundListModel::scheduleBlock()
+{
+    if (!m_inBlocks) {
+        showHeldRows();
+        return;
+    }
+    if (!m_blockTimer.isActive())
+        m_blockTimer.start(int(std::max<qint64>(0, BlockIntervalMs - m_sinceBlock.elapsed())));
+}
+
+void FoundListModel::appendRow(const FoundFile &file, const QString &text, bool selected)
+{
+    m_rows.append(Row{file, text});
+    indexAdd(file.Address);
+    m_heldSelected.append(selected);
+    if (selected)
+        m_selectedBytes += CountedBytes(file.Size);
+    scheduleBlock();
 }
 
 void FoundListModel::removeRowAt(int i)
@@ -72,18 +120,27 @@ void FoundListModel::removeRowAt(int i)
         return;
     if (isSelected(i))
         m_selectedBytes -= CountedBytes(m_rows.at(i).file.Size);
-    const QScopedValueRollback<bool> removing(m_removing, true);
-    beginRemoveRows(QModelIndex(), i, i);
     indexRemove(m_rows.at(i).file.Address);
+    if (held(i)) {
+        m_rows.removeAt(i);
+        m_heldSelected.removeAt(i - m_shown);
+        return;
+    }
+    const QScopedValueRollback<bool> counted(m_bytesCounted, true);
+    beginRemoveRows(QModelIndex(), i, i);
     m_rows.removeAt(i);
+    --m_shown;
     endRemoveRows();
 }
 
 void FoundListModel::clear()
 {
-    const QScopedValueRollback<bool> removing(m_removing, true);
+    const QScopedValueRollback<bool> counted(m_bytesCounted, true);
+    m_blockTimer.stop();
     beginResetModel();
     m_rows.clear();
+    m_shown = 0;
+    m_heldSelected.clear();
     m_addressCount.clear();
     endResetModel();
     m_selection.clear();
@@ -99,19 +156,26 @@ void FoundListModel::rewriteRows(int display)
 {
     for (Row &row : m_rows)
         row.text = FoundRowText(row.file, display);
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(count() - 1), {Qt::DisplayRole, Qt::ToolTipRole});
+    if (m_shown > 0)
+        emit dataChanged(index(0), index(m_shown - 1), {Qt::DisplayRole, Qt::ToolTipRole});
 }
 
 bool FoundListModel::isSelected(int i) const
 {
-    return m_selection.isRowSelected(i, QModelIndex());
+    return held(i) ? m_heldSelected.at(i - m_shown) : m_selection.isRowSelected(i, QModelIndex());
 }
 
 void FoundListModel::setSelected(int i, bool selected)
 {
     if (i < 0 || i >= count())
         return;
+    if (held(i)) {
+        bool &flag = m_heldSelected[i - m_shown];
+        if (flag != selected)
+            m_selectedBytes += (selected ? 1 : -1) * __int128(CountedBytes(m_rows.at(i).file.Size));
+        flag = selected;
+        return;
+    }
     m_selection.select(index(i), selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
@@ -128,6 +192,9 @@ QVector<int> FoundListModel::selectedRows() const
     if (!std::is_sorted(rows.begin(), rows.end()))
         std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row = m_shown; row < count(); ++row)
+        if (m_heldSelected.at(row - m_shown))
+            rows.append(row);
     return rows;
 }
 
@@ -150,7 +217,7 @@ int FoundListModel::currentRow() const
 
 void FoundListModel::countSelectionChange(const QItemSelection &selected, const QItemSelection &deselected)
 {
-    if (m_removing)
+    if (m_bytesCounted)
         return;
     countRanges(selected, 1);
     countRanges(deselected, -1);

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <QVector>
 
 #include "engine/foundfile.h"
@@ -10,6 +12,11 @@
 // The found list: the records (FoundFiles), the row texts and the selection as one model, so rows
 // and records can never drift apart. Owned by the engine; the main window's list views it.
 // While the list is empty, record 0 reads as one empty record.
+//
+// While a scan runs, rows may be shown in blocks: the rows appended since the last block are the
+// list's at once for the engine (count, records, selection, sizes), but the views learn of them
+// together, with one insert notification, at most every BlockIntervalMs, when the event loop runs.
+// A view then redraws, and a screen reader hears of, a block instead of every row.
 class FoundListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -18,6 +25,12 @@ public:
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+    // Rows appended from now on reach the views in blocks; off shows the rows held back at once.
+    void setShowInBlocks(bool on);
+    // Shows the rows held back now.
+    void showHeldRows();
+    static constexpr int BlockIntervalMs = 50;
 
     int count() const { return int(m_rows.size()); }
     // FoundFiles(i); index 0 of an empty list gives the empty record.
@@ -57,14 +70,25 @@ private:
     void indexRemove(const QString &address);
     void countSelectionChange(const QItemSelection &selected, const QItemSelection &deselected);
     void countRanges(const QItemSelection &ranges, int sign);
+    bool held(int i) const { return i >= m_shown && i < count(); }
+    void selectRun(int top, int bottom);
+    void scheduleBlock();
 
     QVector<Row> m_rows;
+    // The rows the views know: the first m_shown; the rest are held back until the next block.
+    int m_shown = 0;
+    // Whether each held row is selected; selected once it is shown.
+    QVector<bool> m_heldSelected;
+    bool m_inBlocks = false;
+    QTimer m_blockTimer;
+    QElapsedTimer m_sinceBlock;
     QHash<QString, int> m_addressCount;
     QItemSelectionModel m_selection;
     // Exact however large the sizes: a bounded sum could not take back what it had to cut off.
     __int128 m_selectedBytes = 0;
-    // Set while rows go away: their bytes are taken off before the selection model follows.
-    bool m_removing = false;
+    // Set while the selection model follows a change whose bytes are counted already: rows going
+    // away, held rows being shown.
+    bool m_bytesCounted = false;
 };
 
 // The display text of a record for display option 0 (address) or 1 (file name).

@@ -1,5 +1,6 @@
 #include "scan/evaluation.h"
 
+#include "core/eventwait.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "core/textrules.h"
@@ -109,10 +110,9 @@ void afterAddition(Engine &engine)
     view.setEnabled(Control::cmdGrab, rows >= 1);
     view.setEnabled(Control::cmdClearList, rows >= 1);
 }
-} // namespace
 
-void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &page, const QString &height,
-                       const QString &width, bool typeKnown)
+void evaluate(Engine &engine, const QString &candidate, const QString &page, const QString &height,
+              const QString &width, bool typeKnown)
 {
     if (candidate.contains(L("ftp://"), Qt::CaseInsensitive))
         return;
@@ -141,6 +141,16 @@ void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &
     }
     addToTotal(engine, record.Size);
     afterAddition(engine);
+}
+} // namespace
+
+void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &page, const QString &height,
+                       const QString &width, bool typeKnown)
+{
+    evaluate(engine, candidate, page, height, width, typeKnown);
+    // However quickly the files come (their probes answered ahead, or none asked), the window gets
+    // its events every few milliseconds, not after every file nor only after a whole page.
+    YieldEventsThrottled();
 }
 
 void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QString &page)

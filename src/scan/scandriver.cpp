@@ -170,8 +170,11 @@ void scanAddressList(Engine &engine)
 
 void ScanAddresses(Engine &engine)
 {
+    // A view redraws, and a screen reader hears of, a block of new rows at a time instead of each.
+    engine.found.setShowInBlocks(true);
     beginScan(engine);
     scanAddressList(engine);
+    engine.found.setShowInBlocks(false);
     // The run's pages are of no use after it.
     engine.pages.clear();
 }

@@ -17,6 +17,7 @@
 #include "ui/mainbackground.h"
 #include "ui/mainlayout.h"
 #include "ui/maintexts.h"
+#include "ui/responseprobe.h"
 #include "widgets/progressbar.h"
 #include "widgets/quitcommand.h"
 
@@ -50,6 +51,7 @@ MainWindow::MainWindow(Engine &engine, QWidget *parent)
     connectScanOptions();
     connectListControls();
     connectMenu();
+    ResponseProbe::createIfAsked(engine, this);
     RegisterLanguageTexts(QStringLiteral("frmMain"), this,
                           [this](bool reload) { ApplyMainWindowTexts(*this, reload); });
 }

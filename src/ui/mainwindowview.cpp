@@ -10,8 +10,11 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <algorithm>
+#include <utility>
 
 #include "download/preview.h"
+#include "engine/engine.h"
 #include "platform/shell.h"
 #include "ui/configdialog.h"
 #include "ui/mainlayout.h"
@@ -75,21 +78,74 @@ QWidget *topLevel(const char *name)
             return w;
     return nullptr;
 }
+
+// The displays a scan changes for every page or file it handles.
+bool changesPerFile(Control c)
+{
+    return c == Control::lblScanState || c == Control::lblFoundPics || c == Control::lblFileInfo0 ||
+           c == Control::lblDownloadedPics || c == Control::wizardSearchingCount;
+}
 } // namespace
 
 MainWindowView::MainWindowView(MainWindow &window) : m_window(window)
-{}
+{
+    m_showTimer.setSingleShot(true);
+    QObject::connect(&m_showTimer, &QTimer::timeout, &m_window, [this] { showHeld(); });
+    m_sinceShown.start();
+}
 
 QObject *MainWindowView::control(Control c) const
 {
-    for (const ControlName &n : Names)
-        if (n.control == c)
-            return findIn(qstrcmp(n.window, "frmMain") == 0 ? &m_window : topLevel(n.window), n.name);
+    if (QObject *known = m_controls.value(c))
+        return known;
+    for (const ControlName &n : Names) {
+        if (n.control != c)
+            continue;
+        // The other windows come and go; the main window's controls live as long as it does.
+        if (qstrcmp(n.window, "frmMain") != 0)
+            return findIn(topLevel(n.window), n.name);
+        QObject *found = findIn(&m_window, n.name);
+        if (found)
+            m_controls.insert(c, found);
+        return found;
+    }
     return nullptr;
+}
+
+bool MainWindowView::holdsBack() const
+{
+    return m_window.engine().scan.IsScanning;
+}
+
+void MainWindowView::settle()
+{
+    // Every value held back keeps the timer running.
+    if (!holdsBack() && m_showTimer.isActive())
+        showHeld();
+}
+
+void MainWindowView::showHeld()
+{
+    m_showTimer.stop();
+    m_sinceShown.start();
+    const QHash<Control, QString> texts = std::exchange(m_heldTexts, {});
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        SetObjectText(control(it.key()), it.value());
+    if (const std::optional<QString> caption = std::exchange(m_heldCaption, std::nullopt))
+        m_window.setWindowTitle(*caption);
+    if (const std::optional<int> percent = std::exchange(m_heldProgress, std::nullopt))
+        applyProgress(*percent);
+}
+
+void MainWindowView::scheduleShow()
+{
+    if (!m_showTimer.isActive())
+        m_showTimer.start(int(std::max<qint64>(0, ShowIntervalMs - m_sinceShown.elapsed())));
 }
 
 void MainWindowView::setEnabled(Control c, bool on)
 {
+    settle();
     if (c == Control::optListDisplay) {
         for (QRadioButton *option : m_window.controls().optListDisplay)
             option->setEnabled(on);
@@ -106,12 +162,20 @@ void MainWindowView::setEnabled(Control c, bool on)
 
 void MainWindowView::setText(Control c, const QString &text)
 {
+    settle();
+    if (holdsBack() && changesPerFile(c)) {
+        m_heldTexts.insert(c, text);
+        scheduleShow();
+        return;
+    }
+    m_heldTexts.remove(c);
     SetObjectText(control(c), text);
 }
 
 QString MainWindowView::text(Control c) const
 {
-    return ObjectText(control(c));
+    const auto held = m_heldTexts.constFind(c);
+    return held != m_heldTexts.cend() ? *held : ObjectText(control(c));
 }
 
 bool MainWindowView::isChecked(Control c) const
@@ -148,6 +212,7 @@ int MainWindowView::entryCount(Control c) const
 
 void MainWindowView::setBusyPointer(bool busy)
 {
+    settle();
     if (busy)
         m_window.setCursor(Qt::BusyCursor);
     else
@@ -156,10 +221,29 @@ void MainWindowView::setBusyPointer(bool busy)
 
 void MainWindowView::setCaption(const QString &caption)
 {
+    settle();
+    if (holdsBack()) {
+        m_heldCaption = caption;
+        scheduleShow();
+        return;
+    }
+    m_heldCaption.reset();
     m_window.setWindowTitle(caption);
 }
 
 void MainWindowView::setProgress(int percent)
+{
+    settle();
+    if (holdsBack()) {
+        m_heldProgress = percent;
+        scheduleShow();
+        return;
+    }
+    m_heldProgress.reset();
+    applyProgress(percent);
+}
+
+void MainWindowView::applyProgress(int percent)
 {
     if (clsProgressBar *bar = m_window.ProgressBar())
         bar->setValue(percent);

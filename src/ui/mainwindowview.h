@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <optional>
+
 #include "engine/engineview.h"
 
 class MainWindow;
@@ -7,6 +13,11 @@ class QObject;
 
 // The engine's view of the window front end: controls by their window names, the caption, the
 // busy pointer, the progress bars and the preview box of the main window.
+//
+// While a scan runs, the labels it keeps current (the scan state, the counts, the file size), the
+// caption and the progress bar are redrawn at most every ShowIntervalMs: each keeps its latest
+// value, and all are shown together when the interval is over and the event loop runs, or as soon
+// as the view is used once the scan has ended.
 class MainWindowView : public EngineView
 {
 public:
@@ -31,9 +42,24 @@ public:
     void showSettingsDialog() override;
     void quit() override;
 
+    static constexpr int ShowIntervalMs = 50;
+
 private:
     // The control, looked up in its window; nullptr while that window does not exist.
     QObject *control(Control c) const;
+    bool holdsBack() const;
+    // Shows what was held back, once no scan runs.
+    void settle();
+    void showHeld();
+    void scheduleShow();
+    void applyProgress(int percent);
 
     MainWindow &m_window;
+    // Looked up once: the scan asks for the same controls for every file it finds.
+    mutable QHash<Control, QPointer<QObject>> m_controls;
+    QHash<Control, QString> m_heldTexts;
+    std::optional<QString> m_heldCaption;
+    std::optional<int> m_heldProgress;
+    QTimer m_showTimer;
+    QElapsedTimer m_sinceShown;
 };

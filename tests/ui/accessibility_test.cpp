@@ -3,15 +3,21 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "core/appdir.h"
 #include "core/constants.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "engine/engine.h"
 #include "programfixture.h"
 #include "support/accessibleaudit.h"
+#include "support/httpfixture.h"
 #include "support/togglecheck.h"
 #include "ui/configdialog.h"
 #include "widgets/accessiblenames.h"
@@ -70,6 +76,63 @@ TEST_F(Accessibility, TheMainWindowsInputsAreNamedInTheChosenLanguage)
                 << n.control;
     }
     EXPECT_EQ(child<QLabel>(QStringLiteral("lblLevel"))->buddy(), child<QWidget>(QStringLiteral("txtLevel")));
+}
+
+// A page of many pictures scanned without size probes: the rows come as fast as the scan can find
+// them. The found list tells its view (and a screen reader through it) of them in a few blocks,
+// not row by row; whenever the window answers during the scan, a screen reader reads the rows the
+// list shows, and afterwards the whole list, every row named by its address.
+TEST_F(Accessibility, AScreenReaderHearsOfTheFoundRowsInBlocksAndReadsTheWholeList)
+{
+    constexpr int Pictures = 2000;
+    HttpFixture server;
+    QByteArray page;
+    for (int n = 0; n < Pictures; ++n)
+        page += "<img src=\"p" + QByteArray::number(n) + ".jpg\">";
+    server.page(QStringLiteral("/index.htm"), page);
+    Key::DontFingerFiles.save(1);
+    ASSERT_TRUE(start());
+    child<QScrollBar>(QStringLiteral("scrLevel"))->setValue(-1);
+    child<QLineEdit>(QStringLiteral("txtURL"))->setText(server.url(QStringLiteral("/index.htm")));
+    auto *list = child<QListView>(QStringLiteral("lstFoundURLs"));
+    QAccessibleTableInterface *table = QAccessible::queryAccessibleInterface(list)->tableInterface();
+    ASSERT_NE(table, nullptr);
+    Engine &engine = program->engine();
+
+    int inserts = 0;
+    int selectionChanges = 0;
+    QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, list, [&] { ++inserts; });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, [&] { ++selectionChanges; });
+    // What a screen reader reads of the list whenever the window answers during the scan.
+    QStringList misread;
+    QTimer reader;
+    reader.setInterval(1);
+    QObject::connect(&reader, &QTimer::timeout, list, [&] {
+        const int rows = table->rowCount();
+        if (rows != list->model()->rowCount() || rows > engine.found.count())
+            misread.append(QStringLiteral("%1 rows").arg(rows));
+        else if (rows > 0 &&
+                 table->cellAt(rows - 1, 0)->text(QAccessible::Name) != engine.found.record(rows - 1).Address)
+            misread.append(QStringLiteral("row %1").arg(rows - 1));
+    });
+    reader.start();
+    QTest::mouseClick(child<QPushButton>(QStringLiteral("cmdScan")), Qt::LeftButton);
+    reader.stop();
+
+    ASSERT_FALSE(engine.scan.IsScanning);
+    ASSERT_EQ(engine.found.count(), Pictures);
+    EXPECT_EQ(misread, QStringList());
+    EXPECT_GE(inserts, 1);
+    EXPECT_LE(inserts, Pictures / 50);
+    EXPECT_LE(selectionChanges, Pictures / 50);
+    EXPECT_EQ(table->rowCount(), Pictures);
+    EXPECT_EQ(table->selectedRowCount(), Pictures);
+    for (int row = 0; row < Pictures; ++row) {
+        ASSERT_EQ(table->cellAt(row, 0)->text(QAccessible::Name), server.url(QStringLiteral("/p%1.jpg").arg(row)))
+            << row;
+        ASSERT_EQ(engine.found.record(row).Address, server.url(QStringLiteral("/p%1.jpg").arg(row)));
+    }
+    program.reset();
 }
 
 TEST_F(Accessibility, EveryVisibleInputOfTheMainWindowHasANameInBothModes)

@@ -76,6 +76,51 @@ TEST_F(MainView, StatesReachWidgetsMenusAndBars)
     view.setProgress(50);
 }
 
+// While a scan runs, what it changes for every file waits for the next redraw, at most every 50 ms;
+// the engine reads back what it wrote at once, and once the scan has ended the window shows every
+// last value before anything else happens.
+TEST_F(MainView, TheScansLabelsCaptionAndProgressShowTheirLastValuesOnceItEnds)
+{
+    ASSERT_TRUE(start());
+    Engine &engine = program->engine();
+    EngineView &view = engine.view();
+    auto *found = child<QLabel>(QStringLiteral("lblFoundPics"));
+    auto *state = child<QLabel>(QStringLiteral("lblScanState"));
+    view.setText(Control::lblFoundPics, QStringLiteral("before"));
+    view.setProgress(0);
+
+    engine.scan.IsScanning = true;
+    for (int n = 1; n <= 300; ++n) {
+        view.setText(Control::lblFoundPics, QStringLiteral("%1 found").arg(n));
+        view.setText(Control::lblScanState, QStringLiteral("file %1").arg(n));
+        view.setCaption(QStringLiteral("Vantrel - %1%").arg(n / 3));
+        view.setProgress(n / 3);
+    }
+    EXPECT_EQ(view.text(Control::lblFoundPics), QStringLiteral("300 found"));
+    EXPECT_EQ(found->text(), QStringLiteral("before"));
+    // What is no per-file display changes at once.
+    view.setText(Control::cmdScan, QStringLiteral("Stop"));
+    EXPECT_EQ(child<QWidget>(QStringLiteral("cmdScan"))->property("text").toString(), QStringLiteral("Stop"));
+    // The event loop shows the held values once the interval is over.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return found->text() == QStringLiteral("300 found"); }, 5000));
+    EXPECT_EQ(state->text(), QStringLiteral("file 300"));
+    EXPECT_EQ(window().ProgressBar()->Value(), 100);
+
+    view.setText(Control::lblFoundPics, QStringLiteral("301 found"));
+    view.setProgress(42);
+    view.setCaption(QStringLiteral("Vantrel - 42%"));
+    engine.scan.IsScanning = false;
+    // The end of the scan: its first call on the view shows what was held, then does its own.
+    view.setText(Control::lblScanState, QString());
+    EXPECT_EQ(found->text(), QStringLiteral("301 found"));
+    EXPECT_EQ(state->text(), QString());
+    EXPECT_EQ(window().ProgressBar()->Value(), 42);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Vantrel - 42%"));
+    // The timer that was running has nothing left to show.
+    QTest::qWait(MainWindowView::ShowIntervalMs * 2);
+    EXPECT_EQ(state->text(), QString());
+}
+
 QByteArray encoded(QSize size, const char *format)
 {
     QImage picture(size, QImage::Format_RGB32);
