@@ -34,14 +34,14 @@ QByteArray row(quint32 n)
 {
     const quint32 page = n / 40;
     const QByteArray server = "http://www.server" + QByteArray::number(page % 97) + ".example.com";
-    const QByteArray dir = server + "/galleries/" + QByteArray::number(2000 + page % 25) + "/album" +
-                           QByteArray::number(page);
+    const QByteArray dir =
+        server + "/galleries/" + QByteArray::number(2000 + page % 25) + "/album" + QByteArray::number(page);
     QByteArray size = QByteArray::number(20000 + (n * 2654435761u) % 3000000);
     if (n % 23 == 0)
         size = "HTTP/1.1 200 OKvbCrLfServer: Apache/2.2vbCrLfContent-Type: image/jpegvbCrLfConnection: closevbCrLf";
     const bool measured = n % 3 == 0;
-    return dir + "/IMG_" + QByteArray::number(n).rightJustified(7, '0') + ".jpg*" + size + '*' + dir +
-           "/index.html*" + (measured ? "480*640" : "unbekannt*unbekannt") + "\r\n";
+    return dir + "/IMG_" + QByteArray::number(n).rightJustified(7, '0') + ".jpg*" + size + '*' + dir + "/index.html*" +
+           (measured ? "480*640" : "unbekannt*unbekannt") + "\r\n";
 }
 
 int generate(const QString &path, qint64 megabytes)
@@ -68,9 +68,7 @@ int load(const QString &path)
     qint64 longestGap = 0;
     QTimer turn;
     turn.setInterval(1);
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-        longestGap = std::max(longestGap, sinceTurn.restart());
-    });
+    QObject::connect(&turn, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTurn.restart()); });
     Engine engine;
     const long long before = statusKiB("VmRSS");
     QElapsedTimer timer;

@@ -143,13 +143,13 @@ double TextLineReader::progress() const
     return total > 0 ? double(m_readBefore + m_file.pos()) / double(total) : 1.0;
 }
 
-bool TextLineReader::readLine(QString *line)
+bool TextLineReader::readLine(QStringView *line)
 {
     for (;;) {
         const qsizetype end = lineEnd(m_text, m_scan);
         // A "\r" that ends what is decoded so far may still be followed by its "\n".
         if (end >= 0 && (end + 1 < m_text.size() || m_text.at(end) == u'\n' || m_atEnd)) {
-            *line = m_text.mid(m_pos, end - m_pos);
+            *line = QStringView(m_text).sliced(m_pos, end - m_pos);
             m_pos = end + 1;
             if (m_text.at(end) == u'\r' && m_pos < m_text.size() && m_text.at(m_pos) == u'\n')
                 ++m_pos;
@@ -164,7 +164,7 @@ bool TextLineReader::readLine(QString *line)
             continue;
         if (m_pos == m_text.size())
             return false;
-        *line = m_text.mid(m_pos);
+        *line = QStringView(m_text).sliced(m_pos);
         m_pos = m_scan = m_text.size();
         return true;
     }

@@ -28,13 +28,14 @@ public:
     // False when the file cannot be opened or read. A file without a byte-order mark is read once
     // here to learn whether all of it is UTF-8.
     bool open(const QString &path);
-    // The next line without its line end; false after the last one.
-    bool readLine(QString *line);
+    // The next line without its line end, valid until the next call; false after the last one.
+    bool readLine(QStringView *line);
     // Runs after every block taken from the file, in both readings: a caller that must keep its
     // window answering yields to it here.
     void onBlockRead(std::function<void()> hook) { m_onBlockRead = std::move(hook); }
     // How much of the reading is done, from 0 to 1, for a progress display.
     double progress() const;
+    qint64 size() const { return m_file.size(); }
 
 private:
     bool isUtf8Throughout();

@@ -55,15 +55,40 @@ void FoundListModel::appendRow(const FoundFile &file, const QString &text, bool 
     m_rows.append(Row{file, text});
     indexAdd(file.Address);
     endInsertRows();
-    if (!selected)
+    if (selected)
+        selectAppended(row, row);
+}
+
+void FoundListModel::appendAddressRows(const QList<FoundFile> &files, bool selected)
+{
+    if (files.isEmpty())
         return;
-    // Extend the selected run that ends just above, so a long scan keeps one selection range
-    // instead of thousands (the selection model compares ranges pairwise on every change).
-    int top = row;
+    const int first = count();
+    beginInsertRows(QModelIndex(), first, first + int(files.size()) - 1);
+    for (const FoundFile &file : files) {
+        m_rows.append(Row{file, file.Address});
+        indexAdd(file.Address);
+    }
+    endInsertRows();
+    if (selected)
+        selectAppended(first, count() - 1);
+}
+
+void FoundListModel::reserveRows(int rows)
+{
+    m_rows.reserve(rows);
+    m_addressCount.reserve(rows);
+}
+
+// Extends the selected run that ends just above, so a long scan keeps one selection range instead
+// of thousands (the selection model compares ranges pairwise on every change).
+void FoundListModel::selectAppended(int first, int last)
+{
+    int top = first;
     for (const QItemSelectionRange &range : m_selection.selection())
-        if (range.bottom() == row - 1)
+        if (range.bottom() == first - 1)
             top = range.top();
-    m_selection.select(QItemSelection(index(top), index(row)), QItemSelectionModel::Select);
+    m_selection.select(QItemSelection(index(top), index(last)), QItemSelectionModel::Select);
 }
 
 void FoundListModel::removeRowAt(int i)

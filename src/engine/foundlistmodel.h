@@ -27,6 +27,12 @@ public:
 
     // Adds a row at the end with its record; selected as asked.
     void appendRow(const FoundFile &file, const QString &text, bool selected);
+    // Adds rows at the end in one insertion, each showing its record's address, selected as asked:
+    // a loaded list of a million rows costs the views one update per batch, not one per row.
+    void appendAddressRows(const QList<FoundFile> &files, bool selected);
+    // Makes room for this many rows in all, so that a large list coming in batches never stops to
+    // move all it holds to a larger place (seconds, for a million rows, with the window waiting).
+    void reserveRows(int rows);
     void removeRowAt(int i);
     void clear();
 
@@ -53,6 +59,7 @@ private:
         FoundFile file;
         QString text;
     };
+    void selectAppended(int first, int last);
     void indexAdd(const QString &address);
     void indexRemove(const QString &address);
     void countSelectionChange(const QItemSelection &selected, const QItemSelection &deselected);

@@ -1,6 +1,7 @@
 #include "core/textfile.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -9,23 +10,28 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+const QString TwoLines = u"Gr\u00fc\u00dfe\r\na;b\r\n"_s;
+
 // The two lines "Grüße" and "a;b" in every form an editor may have saved them.
-const struct {
-    const char *name;
-    QByteArray bytes;
-} Encoded[] = {
-    {"UTF-8", "Gr\xc3\xbc\xc3\x9f" "e\r\na;b\r\n"},
-    {"UTF-8 with its mark", "\xef\xbb\xbfGr\xc3\xbc\xc3\x9f" "e\r\na;b\r\n"},
-    {"UTF-16 LE with its mark", QByteArray("\xff\xfeG\0r\0\xfc\0\xdf\0" "e\0\r\0\n\0a\0;\0b\0\r\0\n\0", 26)},
-    {"UTF-16 BE with its mark", QByteArray("\xfe\xff\0G\0r\0\xfc\0\xdf\0" "e\0\r\0\n\0a\0;\0b\0\r\0\n", 26)},
-    {"Windows-1252", "Gr\xfc\xdf" "e\r\na;b\r\n"},
-};
+QList<std::pair<const char *, QByteArray>> encodedForms()
+{
+    const auto encoded = [](QStringConverter::Encoding encoding, bool mark) {
+        QStringEncoder encoder(encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+        return QByteArray(encoder.encode(TwoLines));
+    };
+    return {{"UTF-8", encoded(QStringConverter::Utf8, false)},
+            {"UTF-8 with its mark", encoded(QStringConverter::Utf8, true)},
+            {"UTF-16 LE with its mark", encoded(QStringConverter::Utf16LE, true)},
+            {"UTF-16 BE with its mark", encoded(QStringConverter::Utf16BE, true)},
+            {"UTF-32 LE with its mark", encoded(QStringConverter::Utf32LE, true)},
+            {"Windows-1252", encoded(QStringConverter::Latin1, false)}};
+}
 
 TEST(TextFile, EveryEncodingAnEditorWritesDecodesToTheSameText)
 {
-    for (const auto &e : Encoded) {
-        SCOPED_TRACE(e.name);
-        EXPECT_EQ(DecodeText(e.bytes), u"Gr\u00fc\u00dfe\r\na;b\r\n"_s);
+    for (const auto &[name, bytes] : encodedForms()) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(DecodeText(bytes), TwoLines);
     }
 }
 
@@ -52,9 +58,9 @@ protected:
         TextLineReader reader(blockBytes);
         EXPECT_TRUE(reader.open(path()));
         QStringList lines;
-        QString line;
+        QStringView line;
         while (reader.readLine(&line))
-            lines.append(line);
+            lines.append(line.toString());
         EXPECT_EQ(reader.progress(), 1.0);
         return lines;
     }
@@ -64,11 +70,19 @@ protected:
 // UTF-8 sequence cut by a block's end, a mark, a last line without its end.
 TEST_F(TextLines, ReadInBlocksTheLinesAreThoseOfTheWholeFile)
 {
-    QList<QByteArray> files{"", "\r\n", "a", "a\r", "a\r\n", "a\n\nb", "\r\r\n\n\r", "x\r\ny\rz\n",
-                            "\xc3\xa4\r\n\xe2\x82\xac\r\n\xf0\x9f\x98\x80\n", "ok\n\xe4\r\n",
+    QList<QByteArray> files{"",
+                            "\r\n",
+                            "a",
+                            "a\r",
+                            "a\r\n",
+                            "a\n\nb",
+                            "\r\r\n\n\r",
+                            "x\r\ny\rz\n",
+                            "\xc3\xa4\r\n\xe2\x82\xac\r\n\xf0\x9f\x98\x80\n",
+                            "ok\n\xe4\r\n",
                             QByteArray(3000, 'l') + "\r\n" + QByteArray(5000, 'm')};
-    for (const auto &e : Encoded)
-        files.append(e.bytes);
+    for (const auto &form : encodedForms())
+        files.append(form.second);
     for (const QByteArray &bytes : files) {
         write(bytes);
         const QStringList whole = SplitLines(DecodeText(bytes));
@@ -86,7 +100,7 @@ TEST_F(TextLines, TheHookRunsForEveryBlockOfBothReadingsAndProgressGrows)
     QList<double> seen;
     reader.onBlockRead([&] { seen.append(reader.progress()); });
     ASSERT_TRUE(reader.open(path()));
-    QString line;
+    QStringView line;
     while (reader.readLine(&line)) {
     }
     ASSERT_EQ(seen.size(), 20);
