@@ -8,87 +8,13 @@
 #include "core/textfile.h"
 #include "engine/engine.h"
 #include "engine/foundlistmodel.h"
-
-using namespace Qt::StringLiterals;
+#include "lists/listfieldcoding.h"
 
 namespace {
 const QLatin1String LineBreak("\r\n");
 constexpr int FieldCount = 5;
 // Rows go into the list in batches of this many.
 constexpr qsizetype RowBatch = 4096;
-
-// What a field cannot hold as it is in a line of the file, and the text written in its place.
-// "\r\n" keeps the form lists have always had. A lone line break or a "*" would end the line or
-// the field for every reader of the format, and a byte-order mark at the start of the file would be
-// taken for the file's own. "C" and "v" are written coded only where the field's own text would
-// otherwise read as one of these forms, so that every field comes back as it was.
-struct Escape {
-    QLatin1StringView coded;
-    QStringView plain;
-    bool onlyBeforeCoded;
-};
-const Escape Escapes[] = {
-    {"vbCrLf"_L1, u"\r\n", false}, {"Chr(13)"_L1, u"\r", false},        {"Chr(10)"_L1, u"\n", false},
-    {"Chr(42)"_L1, u"*", false},   {"Chr(65279)"_L1, u"\uFEFF", false}, {"Chr(67)"_L1, u"C", true},
-    {"Chr(118)"_L1, u"v", true},
-};
-
-bool startsCoded(QStringView text)
-{
-    for (const Escape &e : Escapes)
-        if (text.startsWith(e.coded))
-            return true;
-    return false;
-}
-
-// Whether a field read from a file holds a coded form; most hold none and are taken as they are.
-bool holdsCoded(QStringView field)
-{
-    return field.contains("vbCrLf"_L1) || field.contains("Chr("_L1);
-}
-
-QString escaped(const QString &field)
-{
-    QString out;
-    out.reserve(field.size());
-    for (qsizetype i = 0; i < field.size();) {
-        const QStringView rest = QStringView(field).sliced(i);
-        const Escape *escape = nullptr;
-        for (const Escape &e : Escapes)
-            if (rest.startsWith(e.plain) && (!e.onlyBeforeCoded || startsCoded(rest))) {
-                escape = &e;
-                break;
-            }
-        if (escape) {
-            out += escape->coded;
-            i += escape->plain.size();
-        } else {
-            out += rest.front();
-            ++i;
-        }
-    }
-    return out;
-}
-
-QString unescaped(QStringView field)
-{
-    if (!holdsCoded(field))
-        return field.toString();
-    QString out;
-    out.reserve(field.size());
-    for (qsizetype i = 0; i < field.size();) {
-        const QStringView rest = field.sliced(i);
-        const Escape *escape = nullptr;
-        for (const Escape &e : Escapes)
-            if (rest.startsWith(e.coded)) {
-                escape = &e;
-                break;
-            }
-        out += escape ? escape->plain : rest.first(1);
-        i += escape ? escape->coded.size() : 1;
-    }
-    return out;
-}
 
 // Gives every line of the file for a list, yielding to the window system between records.
 template <typename Sink> void forEachLine(const FoundListModel &list, Sink &&sink)
@@ -116,7 +42,7 @@ public:
         if (line.isEmpty())
             return false;
         // A coded form holds no "*", so a line without one has none in any of its fields.
-        const bool coded = holdsCoded(line);
+        const bool coded = HoldsCodedForm(line);
         FoundFile file;
         QString *const order[FieldCount] = {&file.Address, &file.Size, &file.PageAddress, &file.Height, &file.Width};
         qsizetype field = 0;
@@ -141,7 +67,7 @@ private:
     {
         QString &previous = m_previous[field];
         if (coded) {
-            QString plain = unescaped(text);
+            QString plain = DecodeListField(text);
             if (plain != previous)
                 previous = std::move(plain);
         } else if (text != previous) {
@@ -183,8 +109,9 @@ ListLoad readRecords(TextLineReader &reader, FoundListModel &found)
 
 QString DownloadListLine(const FoundFile &file)
 {
-    const QStringList fields{escaped(file.Address), escaped(file.Size), escaped(file.PageAddress), escaped(file.Height),
-                             escaped(file.Width)};
+    const QStringList fields{EncodeListField(file.Address), EncodeListField(file.Size),
+                             EncodeListField(file.PageAddress), EncodeListField(file.Height),
+                             EncodeListField(file.Width)};
     return fields.join(u'*') + LineBreak;
 }
 

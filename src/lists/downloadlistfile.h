@@ -9,10 +9,8 @@ class Engine;
 class FoundListModel;
 
 // The download-list file format: one line per record, Address*Size*PageAddress*Height*Width, each
-// line ended by "\r\n"; a line break "\r\n" inside a field is written as "vbCrLf". What else would
-// break a line or a field stands coded: a lone "\r" as "Chr(13)", a lone "\n" as "Chr(10)", a "*" as
-// "Chr(42)"; so every list comes back field for field, and a reader that knows only "vbCrLf" still
-// finds every row with its five fields. An empty list is one empty line. Files made by hand may end
+// line ended by "\r\n", each field written as EncodeListField writes it, so every list comes back
+// row for row and field for field. An empty list is one empty line. Files made by hand may end
 // their lines with "\n" or "\r" alone, and a "*" written as it is there moves the rest of the line
 // into the following fields.
 QString DownloadListLine(const FoundFile &file);
