@@ -164,7 +164,8 @@ TEST_F(ListCommands, TheTextImportReadsWhatTheByteOrderMarkSays)
     const struct {
         const char *name;
         QStringConverter::Encoding encoding;
-    } cases[] = {{"le.txt", QStringConverter::Utf16LE}, {"be.txt", QStringConverter::Utf16BE},
+    } cases[] = {{"le.txt", QStringConverter::Utf16LE},
+                 {"be.txt", QStringConverter::Utf16BE},
                  {"utf8.txt", QStringConverter::Utf8}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
