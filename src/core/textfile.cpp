@@ -1,8 +1,7 @@
 #include "core/textfile.h"
 
-#include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <QVarLengthArray>
 
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
@@ -11,7 +10,7 @@ constexpr char16_t Cp1252High[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString decodeCp1252(const QByteArray &bytes)
+QString decodeCp1252(QByteArrayView bytes)
 {
     QString out;
     out.reserve(bytes.size());
@@ -21,10 +20,22 @@ QString decodeCp1252(const QByteArray &bytes)
     }
     return out;
 }
+
+// The first line end at or after from, -1 when none.
+qsizetype lineEnd(const QString &text, qsizetype from)
+{
+    const QChar *begin = text.constData();
+    for (const QChar *c = begin + from, *end = begin + text.size(); c != end; ++c)
+        if (*c == u'\n' || *c == u'\r')
+            return c - begin;
+    return -1;
+}
 } // namespace
 
 QString DecodeText(const QByteArray &bytes)
 {
+    if (const auto marked = QStringConverter::encodingForData(bytes))
+        return QStringDecoder(*marked).decode(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
@@ -67,4 +78,94 @@ bool WriteTextFileAtomically(const QString &path, const QString &text)
         return false;
     file.write(text.toUtf8());
     return file.commit();
+}
+
+bool TextLineReader::open(const QString &path)
+{
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly))
+        return false;
+    if (const auto marked = QStringConverter::encodingForData(m_file.peek(4))) {
+        m_decoder.emplace(*marked);
+        return true;
+    }
+    m_readings = 2;
+    const bool utf8 = isUtf8Throughout();
+    if (m_file.error() != QFileDevice::NoError || !m_file.seek(0))
+        return false;
+    m_readBefore = m_file.size();
+    if (utf8)
+        m_decoder.emplace(QStringDecoder::Utf8);
+    return true;
+}
+
+// Checked piece by piece, each ending after a line feed: no UTF-8 sequence spans a line feed, so
+// the pieces are valid exactly when the whole file is.
+bool TextLineReader::isUtf8Throughout()
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QVarLengthArray<QChar, 1> decoded;
+    QByteArray rest;
+    while (!m_file.atEnd()) {
+        const QByteArray block = m_file.read(m_blockBytes);
+        if (block.isEmpty())
+            return false;
+        rest += block;
+        const qsizetype cut = m_file.atEnd() ? rest.size() : rest.lastIndexOf('\n') + 1;
+        decoded.resize(utf8.requiredSpace(cut));
+        utf8.appendToBuffer(decoded.data(), QByteArrayView(rest).first(cut));
+        if (utf8.hasError())
+            return false;
+        rest.remove(0, cut);
+        if (m_onBlockRead)
+            m_onBlockRead();
+    }
+    return true;
+}
+
+bool TextLineReader::readBlock()
+{
+    m_text.remove(0, m_pos);
+    m_scan -= m_pos;
+    m_pos = 0;
+    const QByteArray block = m_file.read(m_blockBytes);
+    if (block.isEmpty())
+        return false;
+    m_text += m_decoder ? QString(m_decoder->decode(block)) : decodeCp1252(block);
+    if (m_onBlockRead)
+        m_onBlockRead();
+    return true;
+}
+
+double TextLineReader::progress() const
+{
+    const qint64 total = m_file.size() * m_readings;
+    return total > 0 ? double(m_readBefore + m_file.pos()) / double(total) : 1.0;
+}
+
+bool TextLineReader::readLine(QStringView *line)
+{
+    for (;;) {
+        const qsizetype end = lineEnd(m_text, m_scan);
+        // A "\r" that ends what is decoded so far may still be followed by its "\n".
+        if (end >= 0 && (end + 1 < m_text.size() || m_text.at(end) == u'\n' || m_atEnd)) {
+            *line = QStringView(m_text).sliced(m_pos, end - m_pos);
+            m_pos = end + 1;
+            if (m_text.at(end) == u'\r' && m_pos < m_text.size() && m_text.at(m_pos) == u'\n')
+                ++m_pos;
+            m_scan = m_pos;
+            return true;
+        }
+        m_scan = end >= 0 ? end : m_text.size();
+        if (!m_atEnd && readBlock())
+            continue;
+        m_atEnd = true;
+        if (end >= 0)
+            continue;
+        if (m_pos == m_text.size())
+            return false;
+        *line = QStringView(m_text).sliced(m_pos);
+        m_pos = m_scan = m_text.size();
+        return true;
+    }
 }

@@ -114,6 +114,25 @@ void FoundListModel::appendRow(const FoundFile &file, const QString &text, bool 
     scheduleBlock();
 }
 
+void FoundListModel::appendAddressRows(const QList<FoundFile> &files, bool selected)
+{
+    for (const FoundFile &file : files) {
+        m_rows.append(Row{file, file.Address});
+        indexAdd(file.Address);
+        m_heldSelected.append(selected);
+        if (selected)
+            m_selectedBytes += CountedBytes(file.Size);
+    }
+    if (!files.isEmpty())
+        scheduleBlock();
+}
+
+void FoundListModel::reserveRows(int rows)
+{
+    m_rows.reserve(rows);
+    m_addressCount.reserve(rows);
+}
+
 void FoundListModel::removeRowAt(int i)
 {
     if (i < 0 || i >= count())

@@ -40,6 +40,13 @@ public:
 
     // Adds a row at the end with its record; selected as asked.
     void appendRow(const FoundFile &file, const QString &text, bool selected);
+    // Adds rows at the end, each showing its record's address, selected as asked; like appendRow
+    // they reach the views in blocks: a loaded list of a million rows costs the views one update per
+    // block, not one per row.
+    void appendAddressRows(const QList<FoundFile> &files, bool selected);
+    // Makes room for this many rows in all, so that a large list coming in batches never stops to
+    // move all it holds to a larger place (seconds, for a million rows, with the window waiting).
+    void reserveRows(int rows);
     void removeRowAt(int i);
     void clear();
 

@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -34,58 +36,108 @@ struct Place {
 
 enum PlaceType { BookmarkType = 1, FolderType = 2 };
 
-// Only web addresses: Firefox's "place:" entries are queries of its own.
+// Deeper folders are not walked: nobody files bookmarks there, and a file that nests them without
+// end must not exhaust the stack.
+constexpr int MaxFolderDepth = 100;
+
+// Only what a scan can fetch: not Firefox's "place:" queries, nor "javascript:" bookmarklets,
+// files or browser pages.
 bool isWebAddress(const QString &url)
 {
-    return !url.isEmpty() && !url.startsWith(QLatin1String("place:"));
+    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
+
+// A browser's file is read only when it is a regular file: a pipe or a device of that name would
+// block the window for good once opened.
+bool isRegularFile(const QString &path)
+{
+    return QFileInfo(path).isFile();
+}
+
+// Every folder is walked once at most, so parent links that lead in a circle end.
+struct PlacesWalk {
+    const QHash<int, Place> &places;
+    QSet<int> walked;
+    QList<Bookmark> &out;
+};
 
 // A folder's bookmarks first, then its sub-folders depth first, as the shortcut files are listed.
-void walkPlaces(const QHash<int, Place> &places, int folder, const QString &path, QList<Bookmark> &out)
+void walkPlaces(PlacesWalk &walk, int folder, const QString &path, int depth)
 {
-    const QList<int> children = places.value(folder).children;
+    if (depth > MaxFolderDepth || walk.walked.contains(folder))
+        return;
+    walk.walked.insert(folder);
+    const QList<int> children = walk.places.value(folder).children;
     for (int id : children) {
-        const Place &p = places[id];
+        const Place &p = walk.places[id];
         if (p.type == BookmarkType && isWebAddress(p.url))
-            out.append({path + u'/' + (p.title.isEmpty() ? p.url : p.title), p.url});
+            walk.out.append({path + u'/' + (p.title.isEmpty() ? p.url : p.title), p.url});
     }
     for (int id : children)
-        if (places[id].type == FolderType)
-            walkPlaces(places, id, path + u'/' + places[id].title, out);
+        if (walk.places[id].type == FolderType)
+            walkPlaces(walk, id, path + u'/' + walk.places[id].title, depth + 1);
 }
 
-QList<Bookmark> readPlaces(QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT b.id, b.type, b.parent, b.title, b.guid, p.url FROM moz_bookmarks b "
-                                   "LEFT JOIN moz_places p ON p.id = b.fk ORDER BY b.parent, b.position")))
-        return {};
+// The rows of moz_bookmarks with their addresses, by id, and the ids of the root folders.
+struct PlacesTable {
     QHash<int, Place> places;
     QHash<QString, int> byGuid;
+};
+
+PlacesTable readPlaces(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    PlacesTable table;
+    if (!query.exec(QStringLiteral("SELECT b.id, b.type, b.parent, b.title, b.guid, p.url FROM moz_bookmarks b "
+                                   "LEFT JOIN moz_places p ON p.id = b.fk ORDER BY b.parent, b.position")))
+        return table;
     while (query.next()) {
         const int id = query.value(0).toInt();
-        Place &p = places[id];
+        Place &p = table.places[id];
         p.type = query.value(1).toInt();
         p.title = query.value(3).toString();
         p.url = query.value(5).toString();
-        places[query.value(2).toInt()].children.append(id);
-        byGuid.insert(query.value(4).toString(), id);
+        table.places[query.value(2).toInt()].children.append(id);
+        table.byGuid.insert(query.value(4).toString(), id);
     }
-    QList<Bookmark> out;
-    for (const auto &root : FirefoxRoots)
-        if (byGuid.contains(QLatin1String(root.guid)))
-            walkPlaces(places, byGuid.value(QLatin1String(root.guid)), QStringLiteral("Firefox/") + LangText(root.text),
-                       out);
-    return out;
+    return table;
 }
 
-void walkChromium(const QJsonObject &folder, const QString &path, QList<Bookmark> &out)
+// The rows of a private copy of places.sqlite (and of its journal, where the browser keeps what it
+// has not yet written into the file); the copy is gone again when this returns, whatever it held.
+PlacesTable readPlacesCopy(const QString &placesFile)
 {
+    QTemporaryDir copy;
+    const QString copied = copy.filePath(QStringLiteral("places.sqlite"));
+    if (!copy.isValid() || !QFile::copy(placesFile, copied))
+        return {};
+    const QString journal = placesFile + QLatin1String("-wal");
+    if (isRegularFile(journal))
+        QFile::copy(journal, copied + QLatin1String("-wal"));
+    const QString connection = QUuid::createUuid().toString();
+    PlacesTable table;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(copied);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open())
+            table = readPlaces(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return table;
+}
+
+void walkChromium(const QJsonObject &folder, const QString &path, QList<Bookmark> &out, int depth = 0)
+{
+    if (depth > MaxFolderDepth)
+        return;
     const QJsonArray children = folder.value(QLatin1String("children")).toArray();
     for (const QJsonValue &v : children) {
         const QJsonObject node = v.toObject();
         const QString url = node.value(QLatin1String("url")).toString();
-        if (node.value(QLatin1String("type")).toString() == QLatin1String("url") && !url.isEmpty()) {
+        if (node.value(QLatin1String("type")).toString() == QLatin1String("url") && isWebAddress(url)) {
             const QString name = node.value(QLatin1String("name")).toString();
             out.append({path + u'/' + (name.isEmpty() ? url : name), url});
         }
@@ -93,7 +145,7 @@ void walkChromium(const QJsonObject &folder, const QString &path, QList<Bookmark
     for (const QJsonValue &v : children) {
         const QJsonObject node = v.toObject();
         if (node.value(QLatin1String("type")).toString() == QLatin1String("folder"))
-            walkChromium(node, path + u'/' + node.value(QLatin1String("name")).toString(), out);
+            walkChromium(node, path + u'/' + node.value(QLatin1String("name")).toString(), out, depth + 1);
     }
 }
 
@@ -111,30 +163,22 @@ QStringList profileFiles(const QString &browserDir, const QString &fileName)
 
 QList<Bookmark> FirefoxBookmarks(const QString &placesFile)
 {
-    QTemporaryDir copy;
-    const QString copied = copy.filePath(QStringLiteral("places.sqlite"));
-    if (!copy.isValid() || !QFile::copy(placesFile, copied))
+    if (!isRegularFile(placesFile))
         return {};
-    // Changes a running browser has not yet moved into the database wait in its journal.
-    QFile::copy(placesFile + QLatin1String("-wal"), copied + QLatin1String("-wal"));
-    const QString connection = QUuid::createUuid().toString();
-    QList<Bookmark> bookmarks;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(copied);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open())
-            bookmarks = readPlaces(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(connection);
-    return bookmarks;
+    const PlacesTable table = readPlacesCopy(placesFile);
+    QList<Bookmark> out;
+    PlacesWalk walk{table.places, {}, out};
+    for (const auto &root : FirefoxRoots)
+        if (table.byGuid.contains(QLatin1String(root.guid)))
+            walkPlaces(walk, table.byGuid.value(QLatin1String(root.guid)),
+                       QStringLiteral("Firefox/") + LangText(root.text), 0);
+    return out;
 }
 
 QList<Bookmark> ChromiumBookmarks(const QString &bookmarksFile, const QString &browser)
 {
     QFile file(bookmarksFile);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!isRegularFile(bookmarksFile) || !file.open(QIODevice::ReadOnly))
         return {};
     const QJsonObject roots = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("roots")).toObject();
     QList<Bookmark> out;

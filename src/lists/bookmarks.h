@@ -10,6 +10,9 @@ struct Bookmark {
     QString address;
 };
 
+// Both readers offer only http and https addresses, walk each folder once and no deeper than any
+// real collection goes, and pass over a file that is no regular file without opening it.
+
 // The bookmarks of a Firefox profile's places.sqlite, read from a private copy of the file so that
 // a running browser's lock cannot stop the reading and the user's file is never touched.
 QList<Bookmark> FirefoxBookmarks(const QString &placesFile);

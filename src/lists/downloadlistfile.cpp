@@ -1,94 +1,162 @@
 #include "lists/downloadlistfile.h"
 
+#include <QSaveFile>
+#include <algorithm>
+#include <climits>
+
 #include "core/eventwait.h"
 #include "core/textfile.h"
 #include "engine/engine.h"
 #include "engine/foundlistmodel.h"
+#include "lists/listfieldcoding.h"
 
 namespace {
 const QLatin1String LineBreak("\r\n");
-const QLatin1String EscapedLineBreak("vbCrLf");
 constexpr int FieldCount = 5;
+// Rows go into the list in batches of this many.
+constexpr qsizetype RowBatch = 4096;
 
-QString escaped(const QString &field)
+// Gives every line of the file for a list, yielding to the window system between records.
+template <typename Sink> void forEachLine(const FoundListModel &list, Sink &&sink)
 {
-    QString out = field;
-    return out.replace(LineBreak, EscapedLineBreak);
+    if (list.count() == 0)
+        sink(QString(LineBreak));
+    for (int i = 0; i < list.count(); ++i) {
+        YieldEventsThrottled();
+        sink(DownloadListLine(list.record(i)));
+    }
 }
 
-// The fields in file order: Address, Size, PageAddress, Height, Width; missing ones stay empty.
-FoundFile recordOf(const QStringList &fields)
+// Builds the records of the lines read and hands them to the list in batches. Rows next to each
+// other mostly share their page, their unknown height and width and often their size text: such a
+// field shares the text of the row before, so a list of a million rows holds it only once.
+class RecordBuilder
 {
-    FoundFile file;
-    QString *const order[FieldCount] = {&file.Address, &file.Size, &file.PageAddress, &file.Height, &file.Width};
-    for (int i = 0; i < FieldCount && i < fields.size(); ++i)
-        *order[i] = fields.at(i);
-    return file;
+public:
+    explicit RecordBuilder(FoundListModel &found) : m_found(found) { m_batch.reserve(RowBatch); }
+    ~RecordBuilder() { flush(); }
+
+    // False when the line ends the load: an empty one adds no row, a short one its own row first.
+    bool add(QStringView line)
+    {
+        if (line.isEmpty())
+            return false;
+        // A coded form holds no "*", so a line without one has none in any of its fields.
+        const bool coded = HoldsCodedForm(line);
+        FoundFile file;
+        QString *const order[FieldCount] = {&file.Address, &file.Size, &file.PageAddress, &file.Height, &file.Width};
+        qsizetype field = 0;
+        for (QStringView text : line.tokenize(u'*')) {
+            if (field < FieldCount)
+                *order[field] = shared(field, text, coded);
+            ++field;
+        }
+        m_batch.append(file);
+        if (m_batch.size() >= RowBatch)
+            flush();
+        return field >= FieldCount;
+    }
+    void flush()
+    {
+        m_found.appendAddressRows(m_batch, true);
+        m_batch.clear();
+    }
+
+private:
+    QString shared(qsizetype field, QStringView text, bool coded)
+    {
+        QString &previous = m_previous[field];
+        if (coded) {
+            QString plain = DecodeListField(text);
+            if (plain != previous)
+                previous = std::move(plain);
+        } else if (text != previous) {
+            previous = text.toString();
+        }
+        return previous;
+    }
+
+    FoundListModel &m_found;
+    QList<FoundFile> m_batch;
+    QString m_previous[FieldCount];
+};
+
+// The rows a file will give, judged by the lines read so far, with a tenth to spare.
+int expectedRows(qint64 fileSize, qint64 rows, qint64 characters)
+{
+    return int(std::min<qint64>(fileSize * rows * 11 / (std::max<qint64>(characters, 1) * 10), INT_MAX));
 }
 
-// One line of the file; false when the line ends the load.
-bool loadLine(FoundListModel &found, const QString &line)
+// Reads the lines into the list until one ends the load.
+ListLoad readRecords(TextLineReader &reader, FoundListModel &found)
 {
-    const QStringList fields = DownloadListFields(line);
-    if (fields.isEmpty())
-        return false;
-    const FoundFile file = recordOf(fields);
-    found.appendRow(file, file.Address, true);
-    return fields.size() >= FieldCount;
+    RecordBuilder records(found);
+    QStringView line;
+    qint64 rows = 0;
+    qint64 characters = 0;
+    while (reader.readLine(&line)) {
+        YieldEventsThrottled();
+        characters += line.size() + LineBreak.size();
+        // Once the first rows show how long a line is, the list makes room for the whole file.
+        if (++rows == RowBatch)
+            found.reserveRows(expectedRows(reader.size(), rows, characters));
+        if (!records.add(line))
+            return ListLoad::Stopped;
+    }
+    return ListLoad::Complete;
 }
 } // namespace
 
 QString DownloadListLine(const FoundFile &file)
 {
-    const QStringList fields{escaped(file.Address), escaped(file.Size), escaped(file.PageAddress), escaped(file.Height),
-                             escaped(file.Width)};
+    const QStringList fields{EncodeListField(file.Address), EncodeListField(file.Size),
+                             EncodeListField(file.PageAddress), EncodeListField(file.Height),
+                             EncodeListField(file.Width)};
     return fields.join(u'*') + LineBreak;
 }
 
 QString FormatDownloadList(const FoundListModel &list)
 {
-    if (list.count() == 0)
-        return LineBreak;
     QString text;
-    for (int i = 0; i < list.count(); ++i) {
-        YieldEventsThrottled();
-        text += DownloadListLine(list.record(i));
-    }
+    forEachLine(list, [&text](const QString &line) { text += line; });
     return text;
-}
-
-QStringList DownloadListFields(const QString &line)
-{
-    if (line.isEmpty())
-        return {};
-    QStringList fields = line.split(u'*');
-    for (QString &field : fields)
-        field.replace(EscapedLineBreak, LineBreak);
-    return fields;
 }
 
 bool SaveDownloadList(const FoundListModel &list, const QString &path)
 {
-    return WriteTextFileAtomically(path, FormatDownloadList(list));
+    // Written as it is made, so that a list of a million rows is never held twice over in memory.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block;
+    forEachLine(list, [&](const QString &line) {
+        block += line.toUtf8();
+        if (block.size() >= (1 << 20)) {
+            file.write(block);
+            block.clear();
+        }
+    });
+    file.write(block);
+    return file.commit();
 }
 
-ListLoad LoadDownloadList(Engine &engine, const QString &path)
+ListLoad LoadDownloadList(Engine &engine, const QString &path, const std::function<void(int)> &progress)
 {
-    // Read before the list is touched, so that a file that cannot be read loses nothing.
-    QString text;
-    if (!ReadTextFile(path, &text))
+    TextLineReader reader;
+    int shown = -1;
+    reader.onBlockRead([&] {
+        const int percent = int(reader.progress() * 100);
+        if (progress && percent != shown)
+            progress(shown = percent);
+        YieldEventsThrottled();
+    });
+    // Opened before the list is touched, so that a file that cannot be read loses nothing.
+    if (!reader.open(path))
         return ListLoad::Unreadable;
     // Keeps the selection handler from fetching previews while the rows come in.
     engine.flags.ListLoading = true;
     engine.found.clear();
-    ListLoad result = ListLoad::Complete;
-    for (const QString &line : SplitLines(text)) {
-        YieldEventsThrottled();
-        if (!loadLine(engine.found, line)) {
-            result = ListLoad::Stopped;
-            break;
-        }
-    }
+    const ListLoad result = readRecords(reader, engine.found);
     engine.flags.ListLoading = false;
     return result;
 }

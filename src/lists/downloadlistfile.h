@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <functional>
 
 #include "engine/foundfile.h"
 
@@ -9,13 +9,12 @@ class Engine;
 class FoundListModel;
 
 // The download-list file format: one line per record, Address*Size*PageAddress*Height*Width, each
-// line ended by "\r\n"; a line break inside a field is written as "vbCrLf". An empty list is one
-// empty line. Nothing else is escaped: a "*" inside a field moves the rest of that line into the
-// following fields, as lists written earlier rely on.
+// line ended by "\r\n", each field written as EncodeListField writes it, so every list comes back
+// row for row and field for field. An empty list is one empty line. Files made by hand may end
+// their lines with "\n" or "\r" alone, and a "*" written as it is there moves the rest of the line
+// into the following fields.
 QString DownloadListLine(const FoundFile &file);
 QString FormatDownloadList(const FoundListModel &list);
-// The fields of one line, each with "vbCrLf" turned back into "\r\n"; none for an empty line.
-QStringList DownloadListFields(const QString &line);
 
 // Writes the whole found list to path, replacing the file only when the new one is complete; false
 // when it could not be written, the previous file then kept as it was.
@@ -32,4 +31,6 @@ enum class ListLoad {
 };
 
 // Replaces the found list with the file's records, every row selected and showing the full address.
-ListLoad LoadDownloadList(Engine &engine, const QString &path);
+// The file is read block by block, yielding to the window system as it goes; progress, when given,
+// hears each new percentage of the reading done.
+ListLoad LoadDownloadList(Engine &engine, const QString &path, const std::function<void(int)> &progress = {});

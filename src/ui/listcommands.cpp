@@ -1,6 +1,10 @@
 #include "ui/listcommands.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QProgressDialog>
 
 #include "core/appdir.h"
 #include "core/langtext.h"
@@ -31,6 +35,37 @@ struct FileChoice {
     QString initDir;
 };
 
+// Shown while a list loads for longer than a moment: the main window still repaints, but takes no
+// second command until the load ends, so the window cannot be closed or escaped before that.
+class LoadProgress : public QProgressDialog
+{
+public:
+    LoadProgress(QWidget *owner, const QString &title, const QString &file) : QProgressDialog(owner)
+    {
+        setObjectName(QStringLiteral("ListLoadProgress"));
+        setWindowTitle(title);
+        setLabelText(file);
+        setCancelButton(nullptr);
+        setWindowModality(Qt::WindowModal);
+        setMinimumDuration(400);
+        setRange(0, 100);
+        setValue(0);
+    }
+
+protected:
+    void closeEvent(QCloseEvent *event) override { event->ignore(); }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() != Qt::Key_Escape)
+            QProgressDialog::keyPressEvent(event);
+    }
+};
+
+QString dialogTitle(int text)
+{
+    return LangText(text).remove(u'&').remove(QLatin1String("..."));
+}
+
 QString downloadListDirectory()
 {
     const QString dir = WritableApplicationDirectory() + QLatin1String("/dllist/");
@@ -54,7 +89,7 @@ QString chooseFile(MainWindow &window, const FileChoice &choice)
     dialog.Flag_FileMustExist = true;
     dialog.DefaultExt = QLatin1String(choice.defaultExt);
     dialog.Flag_OverwritePrompt = true;
-    dialog.DialogTitle = LangText(choice.titleText).remove(u'&').remove(QLatin1String("..."));
+    dialog.DialogTitle = dialogTitle(choice.titleText);
     dialog.InitDir = choice.initDir;
     dialog.Filter = QLatin1String(choice.filter);
     if (choice.save)
@@ -92,7 +127,10 @@ void LoadListClicked(MainWindow &window)
     const QString path = chooseFile(window, listChoice(false));
     if (path.isEmpty())
         return;
-    const ListLoad result = LoadDownloadList(window.engine(), path);
+    LoadProgress progress(&window, dialogTitle(LoadListText), QFileInfo(path).fileName());
+    const ListLoad result =
+        LoadDownloadList(window.engine(), path, [&progress](int percent) { progress.setValue(percent); });
+    progress.reset();
     if (result != ListLoad::Unreadable)
         showLoadedList(window.engine(), result);
 }

@@ -1,7 +1,9 @@
 #include "lists/downloadlistfile.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -65,6 +67,40 @@ TEST_F(DownloadListFile, TwoRowsWithATwoLineHeaderMakeTwoLinesAndComeBackWhole)
     EXPECT_FALSE(fresh.flags.ListLoading);
 }
 
+// Whatever a field holds, the list comes back row for row and field for field, and every line of
+// the file still holds exactly five fields and no line break of its own, so readers that know only
+// the "vbCrLf" form lose nothing either.
+TEST_F(DownloadListFile, EveryFieldComesBackAsItWasSaved)
+{
+    const QList<FoundFile> rows{
+        {u"http://h/a\nb.jpg"_s, u"http://h/\r"_s, u"HTTP/1.1 200 OK\rServer: x\r\n\n"_s, u"\r\r\n\n\r"_s, u"\n"_s},
+        {u"http://h/x*y.jpg"_s, u"http://h/*"_s, u"Access-Control-Allow-Origin: *\r\n"_s, u"vbCrLf"_s, u"*"_s},
+        {u"Chr(13)Chr(10)Chr(42)"_s, u"vbCrLvbCrLf"_s, u"Chr(1Chr(118)Chr(67)"_s, u"\rLf"_s, u"vbCr\nvbLf"_s},
+        {u"\uFEFFhttp://h/bom.jpg"_s, u"\u00e4\uFEFF"_s, {}, {}, {}},
+        First,
+    };
+    for (const FoundFile &row : rows)
+        add(row, false);
+    ASSERT_TRUE(SaveDownloadList(engine.found, path()));
+
+    const QByteArray file = readFile();
+    ASSERT_TRUE(file.endsWith("\r\n"));
+    const QList<QByteArray> lines = file.chopped(2).split('\n');
+    ASSERT_EQ(lines.size(), rows.size());
+    for (const QByteArray &line : lines) {
+        SCOPED_TRACE(line.toStdString());
+        EXPECT_EQ(line.count('*'), 4);
+        EXPECT_EQ(line.chopped(line.endsWith('\r') ? 1 : 0).count('\r'), 0);
+    }
+
+    Engine fresh(&view);
+    EXPECT_EQ(LoadDownloadList(fresh, path()), ListLoad::Complete);
+    QList<FoundFile> loaded;
+    for (int i = 0; i < fresh.found.count(); ++i)
+        loaded.append(fresh.found.record(i));
+    EXPECT_EQ(loaded, rows);
+}
+
 TEST_F(DownloadListFile, TheEdgesOfTheFormat)
 {
     const struct {
@@ -91,6 +127,14 @@ TEST_F(DownloadListFile, TheEdgesOfTheFormat)
          "a*1*p*h*w\r\n\r\nc*3*r*h*w\r\n",
          ListLoad::Stopped,
          {{u"a"_s, u"p"_s, u"1"_s, u"h"_s, u"w"_s}}},
+        {"a list made by hand with plain line feeds",
+         "a*1*p*h*w\nb*2*q*h*w\n",
+         ListLoad::Complete,
+         {{u"a"_s, u"p"_s, u"1"_s, u"h"_s, u"w"_s}, {u"b"_s, u"q"_s, u"2"_s, u"h"_s, u"w"_s}}},
+        {"a list in UTF-16 with its byte-order mark",
+         QStringEncoder(QStringConverter::Utf16LE, QStringEncoder::Flag::WriteBom).encode(u"a*1*p*h*w\r\n"),
+         ListLoad::Complete,
+         {{u"a"_s, u"p"_s, u"1"_s, u"h"_s, u"w"_s}}},
         {"a last line without its line break",
          "a*1*p*h*w",
          ListLoad::Complete,
@@ -111,6 +155,30 @@ TEST_F(DownloadListFile, TheEdgesOfTheFormat)
             EXPECT_EQ(engine.found.rowText(i), engine.found.record(i).Address);
         EXPECT_EQ(engine.found.selectedCount(), engine.found.count());
     }
+}
+
+// A list of more than one block: the rows come into the list while the file is still being read,
+// and the progress heard rises to 100.
+TEST_F(DownloadListFile, ALargeListShowsItsRowsAndProgressWhileItLoads)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 60000; ++i)
+        bytes += "http://h/" + QByteArray::number(i) + ".jpg*1*p*h*w\r\n";
+    writeFile(bytes);
+    QList<int> percents;
+    QList<int> rowsThen;
+    const auto progress = [&](int percent) {
+        percents.append(percent);
+        rowsThen.append(engine.found.count());
+    };
+    EXPECT_EQ(LoadDownloadList(engine, path(), progress), ListLoad::Complete);
+    EXPECT_EQ(engine.found.count(), 60000);
+    EXPECT_EQ(engine.found.selectedCount(), 60000);
+    EXPECT_EQ(engine.found.record(59999).Address, u"http://h/59999.jpg"_s);
+    ASSERT_GE(percents.size(), 3);
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(percents.last(), 100);
+    EXPECT_TRUE(std::any_of(rowsThen.begin(), rowsThen.end(), [](int rows) { return rows > 0 && rows < 60000; }));
 }
 
 TEST_F(DownloadListFile, AnEmptyListIsOneEmptyLine)

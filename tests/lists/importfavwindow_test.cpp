@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "engine/engine.h"
 #include "lists/bookmarks.h"
@@ -36,8 +37,8 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    // A Firefox profile: the menu with a sub-folder, the toolbar, tags and a query to be passed over.
-    void firefoxProfile(const QString &profile)
+    // A Firefox profile's places.sqlite with the given statements run after its two tables are made.
+    QString placesFile(const QString &profile, std::initializer_list<const char *> statements)
     {
         const QString path =
             home.path() + QStringLiteral("/.mozilla/firefox/") + profile + QStringLiteral("/places.sqlite");
@@ -45,26 +46,36 @@ protected:
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture"));
             db.setDatabaseName(path);
-            ASSERT_TRUE(db.open());
+            EXPECT_TRUE(db.open());
             QSqlQuery q(db);
-            const char *statements[] = {
-                "CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)",
-                "CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, fk INTEGER, parent INTEGER, "
-                "position INTEGER, title TEXT, guid TEXT)",
-                "INSERT INTO moz_places VALUES (1, 'http://galerie/'), (2, 'http://start/'), "
-                "(3, 'place:sort=8'), (4, 'http://leiste/')",
-                "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, 0, '', 'root________'), "
-                "(2, 2, NULL, 1, 0, 'menu', 'menu________'), (3, 2, NULL, 1, 1, 'toolbar', 'toolbar_____'), "
-                "(4, 2, NULL, 1, 2, 'tags', 'tags________'), (5, 2, NULL, 1, 3, 'unfiled', 'unfiled_____'), "
-                "(6, 2, NULL, 2, 0, 'Bilder', 'f1'), (7, 1, 1, 6, 0, 'Galerie', 'b1'), "
-                "(8, 1, 2, 2, 1, 'Start', 'b2'), (9, 1, 3, 2, 2, 'Zuletzt', 'b3'), "
-                "(10, 2, NULL, 4, 0, 'foto', 't1'), (11, 1, 1, 10, 0, NULL, 't2'), (12, 1, 4, 3, 0, NULL, 'b4')",
-            };
+            EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE moz_places (id INTEGER PRIMARY KEY, url TEXT)")));
+            EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE moz_bookmarks (id INTEGER PRIMARY KEY, type INTEGER, "
+                                              "fk INTEGER, parent INTEGER, position INTEGER, title TEXT, guid TEXT)")));
             for (const char *s : statements)
-                ASSERT_TRUE(q.exec(QLatin1String(s))) << s;
+                EXPECT_TRUE(q.exec(QLatin1String(s))) << s;
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("fixture"));
+        return path;
+    }
+    // A Firefox profile: the menu with a sub-folder, the toolbar, tags and a query to be passed over.
+    void firefoxProfile(const QString &profile)
+    {
+        placesFile(profile,
+                   {"INSERT INTO moz_places VALUES (1, 'http://galerie/'), (2, 'http://start/'), "
+                    "(3, 'place:sort=8'), (4, 'http://leiste/')",
+                    "INSERT INTO moz_bookmarks VALUES (1, 2, NULL, 0, 0, '', 'root________'), "
+                    "(2, 2, NULL, 1, 0, 'menu', 'menu________'), (3, 2, NULL, 1, 1, 'toolbar', 'toolbar_____'), "
+                    "(4, 2, NULL, 1, 2, 'tags', 'tags________'), (5, 2, NULL, 1, 3, 'unfiled', 'unfiled_____'), "
+                    "(6, 2, NULL, 2, 0, 'Bilder', 'f1'), (7, 1, 1, 6, 0, 'Galerie', 'b1'), "
+                    "(8, 1, 2, 2, 1, 'Start', 'b2'), (9, 1, 3, 2, 2, 'Zuletzt', 'b3'), "
+                    "(10, 2, NULL, 4, 0, 'foto', 't1'), (11, 1, 1, 10, 0, NULL, 't2'), (12, 1, 4, 3, 0, NULL, 'b4')"});
+    }
+    void fifo(const QString &relative)
+    {
+        const QString path = home.path() + u'/' + relative;
+        QDir().mkpath(path.section(u'/', 0, -2));
+        ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     }
     void chromiumProfile()
     {
@@ -149,6 +160,85 @@ TEST_F(Bookmarks, ABrokenProfileAddsNothingAndTheOthersStillList)
     chromiumProfile();
     EXPECT_EQ(BrowserBookmarks(home.path()).size(), 3);
     EXPECT_TRUE(BrowserBookmarks(home.path() + QStringLiteral("/fehlt")).isEmpty());
+}
+
+// A folder whose parent links lead back to itself, through a root folder or not: every folder is
+// walked once, and what lies in the circle is listed once.
+TEST_F(Bookmarks, ACircleOfFolderParentsIsWalkedOnce)
+{
+    const QString places =
+        placesFile(QStringLiteral("p"), {"INSERT INTO moz_places VALUES (1, 'http://kreis/'), (2, 'http://selbst/')",
+                                         "INSERT INTO moz_bookmarks VALUES (2, 2, NULL, 6, 0, 'menu', 'menu________'), "
+                                         "(6, 2, NULL, 2, 0, 'Kreis', 'f1'), (7, 1, 1, 6, 0, 'K', 'b1'), "
+                                         "(3, 2, NULL, 3, 0, 'toolbar', 'toolbar_____'), (8, 1, 2, 3, 1, 'S', 'b2')"});
+    EXPECT_EQ(rowsOf(FirefoxBookmarks(places)), QStringList({QStringLiteral("Firefox/#254/Kreis/K = http://kreis/"),
+                                                             QStringLiteral("Firefox/#255/S = http://selbst/")}));
+}
+
+// Folders nested deeper than anyone files bookmarks end the walk there instead of the stack.
+TEST_F(Bookmarks, FoldersNestedWithoutEndStopAtADepth)
+{
+    QByteArray folders = "INSERT INTO moz_bookmarks VALUES (2, 2, NULL, 1, 0, 'menu', 'menu________'), "
+                         "(3, 1, 1, 2, 0, 'Oben', 'b1')";
+    for (int id = 10; id < 5000; ++id)
+        folders += ", (" + QByteArray::number(id) + ", 2, NULL, " + QByteArray::number(id == 10 ? 2 : id - 1) +
+                   ", 1, 'f', 'f" + QByteArray::number(id) + "')";
+    folders += ", (5000, 1, 1, 4999, 0, 'Unten', 'b2')";
+    const QString places =
+        placesFile(QStringLiteral("p"), {"INSERT INTO moz_places VALUES (1, 'http://a/')", folders.constData()});
+    EXPECT_EQ(rowsOf(FirefoxBookmarks(places)), QStringList{QStringLiteral("Firefox/#254/Oben = http://a/")});
+}
+
+// A pipe or any other file that is no regular file would block the window for good once opened.
+TEST_F(Bookmarks, AFileThatIsNoRegularFileIsPassedOverUnopened)
+{
+    fifo(QStringLiteral(".mozilla/firefox/a/places.sqlite"));
+    firefoxProfile(QStringLiteral("b"));
+    fifo(QStringLiteral(".mozilla/firefox/b/places.sqlite-wal"));
+    fifo(QStringLiteral(".config/chromium/Default/Bookmarks"));
+    ASSERT_TRUE(QDir().mkpath(home.path() + QStringLiteral("/.config/chromium/Ordner/Bookmarks")));
+    EXPECT_EQ(BrowserBookmarks(home.path()).size(), 3);
+}
+
+TEST_F(Bookmarks, OnlyAddressesThatCanBeFetchedAreOffered)
+{
+    const QString places = placesFile(QStringLiteral("p"),
+                                      {"INSERT INTO moz_places VALUES (1, 'javascript:alert(1)'), "
+                                       "(2, 'JavaScript:void(0)'), (3, 'HTTPS://sicher/'), (4, 'file:///etc/passwd'), "
+                                       "(5, 'about:config'), (6, 'data:text/html,x'), (7, 'http://web/')",
+                                       "INSERT INTO moz_bookmarks VALUES (2, 2, NULL, 1, 0, 'menu', 'menu________'), "
+                                       "(11, 1, 1, 2, 0, 'a', 'b1'), (12, 1, 2, 2, 1, 'b', 'b2'), "
+                                       "(13, 1, 3, 2, 2, 'c', 'b3'), (14, 1, 4, 2, 3, 'd', 'b4'), "
+                                       "(15, 1, 5, 2, 4, 'e', 'b5'), (16, 1, 6, 2, 5, 'f', 'b6'), "
+                                       "(17, 1, 7, 2, 6, 'g', 'b7')"});
+    EXPECT_EQ(rowsOf(FirefoxBookmarks(places)), QStringList({QStringLiteral("Firefox/#254/c = HTTPS://sicher/"),
+                                                             QStringLiteral("Firefox/#254/g = http://web/")}));
+    write(QStringLiteral(".config/chromium/Default/Bookmarks"), R"json({"roots": {"bookmark_bar": {"name": "L",
+        "type": "folder", "children": [{"type": "url", "name": "J", "url": "javascript:alert(1)"},
+        {"type": "url", "name": "W", "url": "https://w/"}]}}})json");
+    EXPECT_EQ(rowsOf(ChromiumBookmarks(home.path() + QStringLiteral("/.config/chromium/Default/Bookmarks"),
+                                       QStringLiteral("Chromium"))),
+              QStringList{QStringLiteral("Chromium/L/W = https://w/")});
+}
+
+// The private copy of a profile's history is gone again however the reading went.
+TEST_F(Bookmarks, ThePrivateCopyIsRemovedWhateverTheFileHolds)
+{
+    QTemporaryDir temp;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    firefoxProfile(QStringLiteral("gut"));
+    const QString circle = placesFile(QStringLiteral("kreis"),
+                                      {"INSERT INTO moz_bookmarks VALUES (2, 2, NULL, 2, 0, 'menu', 'menu________')"});
+    write(QStringLiteral("kaputt/places.sqlite"), "kein SQLite");
+    const QString files[] = {home.path() + QStringLiteral("/.mozilla/firefox/gut/places.sqlite"), circle,
+                             home.path() + QStringLiteral("/kaputt/places.sqlite")};
+    for (const QString &places : files) {
+        SCOPED_TRACE(places.toStdString());
+        FirefoxBookmarks(places);
+        EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+    qputenv("TMPDIR", previousTemp);
 }
 
 class FavouritesWindow : public HomeFixture

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -152,6 +153,29 @@ TEST_F(ListCommands, TheTextImportFillsTheAddressBoxWithTheLines)
     dialogs.files.enqueue({file("fehlt.txt")});
     trigger("ml_ImportTxt");
     EXPECT_EQ(address->text(), QStringLiteral("http://a/;http://b/;http://c/"));
+}
+
+// Editors that save "Unicode" put a byte-order mark first; the text behind it is what counts.
+TEST_F(ListCommands, TheTextImportReadsWhatTheByteOrderMarkSays)
+{
+    ASSERT_TRUE(start());
+    auto *address = child<QLineEdit>(QStringLiteral("txtURL"));
+    const QString lines = QStringLiteral("http://a/\r\nhttp://\u00e4/\r\n");
+    const struct {
+        const char *name;
+        QStringConverter::Encoding encoding;
+    } cases[] = {{"le.txt", QStringConverter::Utf16LE},
+                 {"be.txt", QStringConverter::Utf16BE},
+                 {"utf8.txt", QStringConverter::Utf8}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringEncoder encoder(c.encoding, QStringEncoder::Flag::WriteBom);
+        write(c.name, encoder.encode(lines));
+        address->clear();
+        dialogs.files.enqueue({file(c.name)});
+        trigger("ml_ImportTxt");
+        EXPECT_EQ(address->text(), QStringLiteral("http://a/;http://\u00e4/;"));
+    }
 }
 
 TEST_F(ListCommands, AScansListLoadedInAFreshStartDownloadsTheSameFiles)
