@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/shownpictures.h"
 
 class QLineEdit;
 
@@ -21,13 +25,19 @@ public:
     // The click of cmdGrabURL: the first source that answers gives the address; when none does,
     // the message that no address could be read.
     void GrabURL();
+    // The pictures the browser showed on the page whose address the "iexplore" helper has just
+    // given; nothing when it has none for that page, or does not answer.
+    std::optional<ShownPictures> ShownPicturesOf(const QString &page);
     // Where Firefox keeps its profiles; tests point it elsewhere.
-    void setFirefoxDirectory(const QString &dir) { m_firefoxDir = dir; }
+    void setFirefoxDirectories(const QStringList &dirs) { m_firefoxDirs = dirs; }
 
     bool DdeTimedOut = false;
 
 private:
+    // One request that honours and sets DdeTimedOut.
+    std::optional<QString> request(const QString &linkTopic, qsizetype maxReplyBytes);
+
     QLineEdit *m_txtURL;
     QLineEdit *m_txtActURL;
-    QString m_firefoxDir;
+    QStringList m_firefoxDirs;
 };

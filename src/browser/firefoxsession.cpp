@@ -14,8 +14,8 @@
 #include <csignal>
 #include <limits>
 
-#include "browser/windowinfo.h"
 #include "platform/mozlz4.h"
+#include "platform/windowinfo.h"
 
 namespace {
 // The default profile of every installation, then the profiles marked as default the older way.
@@ -100,14 +100,12 @@ QString selectedAddress(const QJsonObject &session)
 }
 } // namespace
 
-QString DefaultFirefoxDirectory()
+QString FirefoxSessionAddress(const QStringList &firefoxDirs)
 {
-    return QDir::homePath() + QLatin1String("/.mozilla/firefox");
-}
-
-QString FirefoxSessionAddress(const QString &firefoxDir)
-{
-    const QString path = newestSession(defaultProfiles(firefoxDir));
+    QStringList profiles;
+    for (const QString &dir : firefoxDirs)
+        profiles += defaultProfiles(dir);
+    const QString path = newestSession(profiles);
     if (path.isEmpty())
         return {};
     const QString address = selectedAddress(readSession(path).object());

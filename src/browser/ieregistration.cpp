@@ -1,9 +1,11 @@
 #include "browser/ieregistration.h"
 
+#include <QDir>
 #include <QList>
 #include <QUuid>
 #include <utility>
 
+#include "browser/hostmanifests.h"
 #include "core/appdir.h"
 #include "core/settingkeys.h"
 #include "platform/registry.h"
@@ -56,18 +58,22 @@ bool isRegistered(const Entry &entry)
     return !ReadRegistryValue(entryKey(entry.guid.value()), QStringLiteral("Exec")).isEmpty();
 }
 
-// An entry removed, or whose key someone else deleted, gets a fresh GUID.
+// An entry removed, or whose key someone else deleted, gets a fresh GUID. Either entry lets the
+// browsers start the extension's host.
 void registerEntry(const Entry &entry)
 {
     const QString guid = isRegistered(entry) ? entry.guid.value() : CreateGUID();
     entry.guid.save(guid);
     for (const auto &[name, text] : entry.values())
         WriteRegistryString(entryKey(guid), name, text);
+    WriteBrowserHostManifests(QDir::homePath());
 }
 
 void unregisterEntry(const Entry &entry)
 {
     DeleteRegistryKey(entryKey(entry.guid.value()));
+    if (!isRegistered(Menu) && !isRegistered(Toolbar))
+        RemoveBrowserHostManifests(QDir::homePath());
 }
 } // namespace
 

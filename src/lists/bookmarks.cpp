@@ -14,6 +14,7 @@
 #include <QUuid>
 
 #include "core/langtext.h"
+#include "platform/browserprofiles.h"
 
 namespace {
 // Firefox's root folders by their fixed identifiers, with the texts of their names.
@@ -193,14 +194,11 @@ QList<Bookmark> ChromiumBookmarks(const QString &bookmarksFile, const QString &b
 QList<Bookmark> BrowserBookmarks(const QString &home)
 {
     QList<Bookmark> all;
-    for (const QString &places :
-         profileFiles(home + QLatin1String("/.mozilla/firefox"), QStringLiteral("places.sqlite")))
-        all += FirefoxBookmarks(places);
-    const struct {
-        const char *dir, *name;
-    } chromiums[] = {{"/.config/chromium", "Chromium"}, {"/.config/google-chrome", "Google Chrome"}};
-    for (const auto &c : chromiums)
-        for (const QString &file : profileFiles(home + QLatin1String(c.dir), QStringLiteral("Bookmarks")))
-            all += ChromiumBookmarks(file, QLatin1String(c.name));
+    for (const ProfileRoot &root : BrowserProfileRoots(home)) {
+        const bool firefox = root.family == BrowserFamily::Firefox;
+        for (const QString &file :
+             profileFiles(root.path, firefox ? QStringLiteral("places.sqlite") : QStringLiteral("Bookmarks")))
+            all += firefox ? FirefoxBookmarks(file) : ChromiumBookmarks(file, BrowserName(root.family));
+    }
     return all;
 }

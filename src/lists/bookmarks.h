@@ -18,6 +18,6 @@ struct Bookmark {
 QList<Bookmark> FirefoxBookmarks(const QString &placesFile);
 // The bookmarks of a Chromium or Google Chrome profile's Bookmarks file (JSON).
 QList<Bookmark> ChromiumBookmarks(const QString &bookmarksFile, const QString &browser);
-// The bookmarks of every Firefox, Chromium and Google Chrome profile below the home directory, in
-// that order. A missing, locked or malformed profile adds nothing.
+// The bookmarks of every Firefox, Chromium and Google Chrome profile in the profile roots of home
+// (the platform's table), in that order. A missing, locked or malformed profile adds nothing.
 QList<Bookmark> BrowserBookmarks(const QString &home);

@@ -35,24 +35,6 @@ private:
     int m_fd;
 };
 
-// Someone who can open the directory could stand in for any browser.
-bool isPrivateDirectory(const QString &dir)
-{
-    struct stat st {
-    };
-    return ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
-           (st.st_mode & 077) == 0;
-}
-
-// The credentials are those the peer had when it began to listen.
-bool peerIsUser(int fd)
-{
-    struct ucred cred {
-    };
-    socklen_t length = sizeof cred;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
-}
-
 bool connectTo(int fd, const QByteArray &path)
 {
     sockaddr_un address{};
@@ -94,7 +76,7 @@ DdeStatus sendAll(int fd, const QByteArray &bytes, const QDeadlineTimer &deadlin
 }
 
 // Reads up to the first line feed, or to the peer's close when it sends none.
-DdeReply readLine(int fd, const QDeadlineTimer &deadline)
+DdeReply readLine(int fd, const QDeadlineTimer &deadline, qsizetype maxBytes)
 {
     QByteArray buffer;
     char chunk[4096];
@@ -109,7 +91,7 @@ DdeReply readLine(int fd, const QDeadlineTimer &deadline)
         buffer.append(chunk, n);
         const qsizetype end = buffer.indexOf('\n');
         QByteArray line = end >= 0 ? buffer.left(end) : buffer;
-        if (line.size() > Dde::MaxReplyBytes || (n == 0 && end < 0 && line.isEmpty()))
+        if (line.size() > maxBytes || (n == 0 && end < 0 && line.isEmpty()))
             return {DdeStatus::Malformed, {}};
         if (end < 0 && n > 0)
             continue;
@@ -125,6 +107,33 @@ QString DdeSocketDirectory()
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QLatin1String("/vantrel");
 }
 
+// Someone who can open the directory could stand in for any browser.
+bool IsPrivateDirectory(const QString &dir)
+{
+    struct stat st {
+    };
+    return ::lstat(QFile::encodeName(dir).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+bool MakeDdeSocketDirectory()
+{
+    const QByteArray dir = QFile::encodeName(DdeSocketDirectory());
+    // The runtime directory itself is the user's alone; its absence is the system's to mend.
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return IsPrivateDirectory(DdeSocketDirectory());
+}
+
+// The credentials are those the peer had when it began to listen, or when it connected.
+bool PeerIsUser(int fd)
+{
+    struct ucred cred {
+    };
+    socklen_t length = sizeof cred;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) == 0 && cred.uid == ::getuid();
+}
+
 QString DdeSocketPath(const QString &service)
 {
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-][A-Za-z0-9._-]{0,63}$"));
@@ -133,22 +142,22 @@ QString DdeSocketPath(const QString &service)
     return DdeSocketDirectory() + u'/' + service + QLatin1String(".dde");
 }
 
-DdeReply DdeRequest(const QString &linkTopic, const QString &item, int timeoutMs)
+DdeReply DdeRequest(const QString &linkTopic, const QString &item, int timeoutMs, qsizetype maxReplyBytes)
 {
     const QString path = DdeSocketPath(linkTopic.section(u'|', 0, 0));
     const QString request = linkTopic + u'\t' + item;
     if (path.isEmpty() || request.contains(u'\n') || linkTopic.contains(u'\t') || item.contains(u'\t'))
         return {DdeStatus::NoService, {}};
-    if (!isPrivateDirectory(DdeSocketDirectory()))
+    if (!IsPrivateDirectory(DdeSocketDirectory()))
         return {DdeStatus::Refused, {}};
     const QDeadlineTimer deadline(timeoutMs);
     Socket socket;
     if (socket.fd() < 0 || !connectTo(socket.fd(), QFile::encodeName(path)))
         return {DdeStatus::NoService, {}};
-    if (!peerIsUser(socket.fd()))
+    if (!PeerIsUser(socket.fd()))
         return {DdeStatus::Refused, {}};
     const DdeStatus sent = sendAll(socket.fd(), (request + u'\n').toUtf8(), deadline);
     if (sent != DdeStatus::Answered)
         return {sent, {}};
-    return readLine(socket.fd(), deadline);
+    return readLine(socket.fd(), deadline, maxReplyBytes);
 }

@@ -15,7 +15,7 @@ enum class DdeStatus {
     TimedOut,
     // The directory or the peer is not the user's own; nothing was sent.
     Refused,
-    // The peer closed without a reply, or the reply is longer than MaxReplyBytes.
+    // The peer closed without a reply, or the reply is longer than its limit.
     Malformed,
 };
 
@@ -31,9 +31,18 @@ inline constexpr qsizetype MaxReplyBytes = 64 * 1024;
 
 // "$XDG_RUNTIME_DIR/vantrel" (the user's runtime directory as Qt finds it).
 QString DdeSocketDirectory();
+// Makes the socket directory, for the user alone, when it is missing. True when it then is the
+// user's own and closed to everyone else, the only kind the client asks in.
+bool MakeDdeSocketDirectory();
+// A directory that belongs to the user and that nobody else may open.
+bool IsPrivateDirectory(const QString &dir);
+// The peer of a connected Unix-domain socket runs as the user.
+bool PeerIsUser(int fd);
 // The socket of a service, or the empty text when the name is not a plain name (letters, digits,
 // "-", "_", ".", not starting with ".").
 QString DdeSocketPath(const QString &service);
 
-// One request with the link topic "service|topic". Waits at most timeoutMs for the reply.
-DdeReply DdeRequest(const QString &linkTopic, const QString &item, int timeoutMs);
+// One request with the link topic "service|topic". Waits at most timeoutMs for the reply, which
+// may be at most maxReplyBytes long.
+DdeReply DdeRequest(const QString &linkTopic, const QString &item, int timeoutMs,
+                    qsizetype maxReplyBytes = Dde::MaxReplyBytes);

@@ -167,3 +167,13 @@ void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QStrin
     }
     engine.inetHeader.PlanAhead(planned);
 }
+
+void EvaluateFoundFiles(Engine &engine, const QList<Candidate> &candidates, const QString &page)
+{
+    ProbeAhead(engine, candidates, page);
+    for (const Candidate &c : candidates) {
+        if (!engine.scan.IsScanning)
+            return;
+        EvaluateFoundFile(engine, c.address, page, c.height, c.width);
+    }
+}

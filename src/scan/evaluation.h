@@ -24,3 +24,6 @@ struct Candidate {
 // Starts the size probes of the candidates that EvaluateFoundFile would probe, ahead of it, from
 // page; candidates it would reject are left out.
 void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QString &page);
+
+// Evaluates the candidates of one page in turn, their probes planned ahead, until the scan stops.
+void EvaluateFoundFiles(Engine &engine, const QList<Candidate> &candidates, const QString &page);

@@ -9,12 +9,15 @@
 #include "engine/stopreset.h"
 #include "engine/urlhelpers.h"
 #include "scan/addresslist.h"
+#include "scan/evaluation.h"
 #include "scan/pagefiles.h"
 #include "scan/pagelinks.h"
 #include "scan/pagetext.h"
 #include "scan/scanreport.h"
 
 namespace {
+// "N/A": a height or width that is not known.
+constexpr int UnknownSizeText = 140;
 
 void beginScan(Engine &engine)
 {
@@ -188,4 +191,30 @@ void ScanButtonClicked(Engine &engine)
     StopAll(engine);
     if (Key::NotifyAfterScan.intValue() == 1)
         ShowMessage(LangText(123), MsgIcon::Information);
+}
+
+void ScanShownFiles(Engine &engine, const QString &page, const QList<Candidate> &files)
+{
+    if (engine.scan.IsScanning)
+        return;
+    beginScan(engine);
+    ScanState &scan = engine.scan;
+    scan.StartAddress = page;
+    scan.CurrentPage = page;
+    showBusy(engine);
+    scan.MaxLevel = 1;
+    scan.resetForAddress(scan.MaxLevel);
+    ShowLevelState(engine, 1, page);
+    QList<Candidate> candidates = files;
+    for (Candidate &c : candidates) {
+        if (c.height.isEmpty())
+            c.height = LangText(UnknownSizeText);
+        if (c.width.isEmpty())
+            c.width = LangText(UnknownSizeText);
+    }
+    EvaluateFoundFiles(engine, candidates, page);
+    LogAddressSearch(engine, page);
+    showEndNotices(engine);
+    StopAll(engine);
+    engine.pages.clear();
 }

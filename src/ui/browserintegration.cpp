@@ -8,6 +8,7 @@
 #include "browser/popupblocker.h"
 #include "core/settingkeys.h"
 #include "engine/engine.h"
+#include "scan/evaluation.h"
 #include "scan/scandriver.h"
 #include "ui/mainwindow.h"
 
@@ -47,4 +48,19 @@ void BrowserIntegration::findAndScan()
     m_address.GrabURL();
     if (txtURL->text() != before)
         ScanAddresses(m_window.engine());
+}
+
+void BrowserIntegration::startFromBrowser()
+{
+    if (!m_address.RequestWindowInfo(QStringLiteral("iexplore"), false))
+        return;
+    const QString page = m_window.controls().txtURL->text();
+    const std::optional<ShownPictures> shown = m_address.ShownPicturesOf(page);
+    if (!shown || shown->pictures.isEmpty())
+        return;
+    const auto side = [](int pixels) { return pixels > 0 ? QString::number(pixels) : QString(); };
+    QList<Candidate> files;
+    for (const ShownPicture &p : shown->pictures)
+        files.append({p.address, side(p.height), side(p.width)});
+    ScanShownFiles(m_window.engine(), page, files);
 }

@@ -21,6 +21,10 @@ public:
     void popUpKillerClicked();
     // ml_FindnScan: takes the browser's address and scans when the address box changed.
     void findAndScan();
+    // The start from the browser's button ("-iestart"): the address the "iexplore" helper gives
+    // goes into the address box, and the pictures the browser showed on that page, when it handed
+    // any over, are evaluated into the found list.
+    void startFromBrowser();
 
 private:
     MainWindow &m_window;

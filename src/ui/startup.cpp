@@ -165,7 +165,7 @@ void Program::StartMainWindow()
     if (!m_givenAddresses.isEmpty())
         m_window->controls().txtURL->setText(m_givenAddresses);
     if (ParseStartSwitch(m_engine.commandLine) == StartSwitch::IEStart)
-        m_browser->address().RequestWindowInfo(QStringLiteral("iexplore"), false);
+        m_browser->startFromBrowser();
     if (Key::RunWizard.intValue() == 1)
         FrmWizard::ShowWizard(m_engine, m_window.get());
     m_engine.flags.IsStarting = false;

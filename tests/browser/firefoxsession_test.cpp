@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/firefoxsession.h"
+#include "platform/browserprofiles.h"
 #include "firefoxfixture.h"
 #include "support/mozlz4file.h"
 
@@ -18,8 +19,8 @@ TEST(FirefoxSession, TheSelectedTabOfTheSelectedWindowOfTheInstallationsDefaultP
     const QString profile = firefox.makeProfile(QStringLiteral("Profiles/abc.default-release"));
     firefox.writeInstalls({QStringLiteral("Profiles/abc.default-release")});
     firefox.writeSession(profile, FirefoxFixture::session(Address));
-    EXPECT_EQ(FirefoxSessionAddress(firefox.dir()), Address);
-    EXPECT_EQ(FirefoxSessionAddress(DefaultFirefoxDirectory()), Address);
+    EXPECT_EQ(FirefoxSessionAddress({firefox.dir()}), Address);
+    EXPECT_EQ(FirefoxSessionAddress(ProfileRootsOf(BrowserFamily::Firefox)), Address);
 }
 
 TEST(FirefoxSession, DamagedOrStaleSessionsGiveNoAddress)
@@ -64,19 +65,19 @@ TEST(FirefoxSession, DamagedOrStaleSessionsGiveNoAddress)
         const QString profile = firefox.makeProfile(QStringLiteral("p"), c.lock);
         firefox.writeInstalls({QStringLiteral("p")});
         firefox.writeSessionFile(profile, c.file);
-        EXPECT_EQ(FirefoxSessionAddress(firefox.dir()), c.expected);
+        EXPECT_EQ(FirefoxSessionAddress({firefox.dir()}), c.expected);
     }
 }
 
 TEST(FirefoxSession, NoFilesGiveNoAddress)
 {
     FirefoxFixture firefox;
-    EXPECT_EQ(FirefoxSessionAddress(firefox.dir()), QString());
+    EXPECT_EQ(FirefoxSessionAddress({firefox.dir()}), QString());
     firefox.writeInstalls({QStringLiteral("missing")});
-    EXPECT_EQ(FirefoxSessionAddress(firefox.dir()), QString());
+    EXPECT_EQ(FirefoxSessionAddress({firefox.dir()}), QString());
     firefox.makeProfile(QStringLiteral("missing"));
-    EXPECT_EQ(FirefoxSessionAddress(firefox.dir()), QString());
-    EXPECT_EQ(FirefoxSessionAddress(QStringLiteral("/nonexistent/firefox")), QString());
+    EXPECT_EQ(FirefoxSessionAddress({firefox.dir()}), QString());
+    EXPECT_EQ(FirefoxSessionAddress({QStringLiteral("/nonexistent/firefox")}), QString());
 }
 
 TEST(FirefoxSession, ProfilesIniNamesTheDefaultTheOlderWayRelativeOrAbsolute)
@@ -106,7 +107,7 @@ TEST(FirefoxSession, ProfilesIniNamesTheDefaultTheOlderWayRelativeOrAbsolute)
         firefox.writeSession(decoy, FirefoxFixture::session(QStringLiteral("http://decoy/")));
         const QString profile = firefox.makeProfile(c.profilePath);
         firefox.writeSession(profile, FirefoxFixture::session(Address));
-        EXPECT_EQ(FirefoxSessionAddress(firefox.dir()), Address);
+        EXPECT_EQ(FirefoxSessionAddress({firefox.dir()}), Address);
     }
 }
 
@@ -122,6 +123,6 @@ TEST(FirefoxSession, OfTwoInstallationsTheNewerSessionWins)
     ASSERT_TRUE(aged.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     aged.close();
     firefox.writeSession(b, FirefoxFixture::session(QStringLiteral("http://b/")));
-    EXPECT_EQ(FirefoxSessionAddress(firefox.dir()), QStringLiteral("http://b/"));
+    EXPECT_EQ(FirefoxSessionAddress({firefox.dir()}), QStringLiteral("http://b/"));
 }
 } // namespace

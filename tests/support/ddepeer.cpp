@@ -1,12 +1,10 @@
 #include "support/ddepeer.h"
 
-#include <QDir>
 #include <QFile>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -14,9 +12,7 @@
 
 void DdePeer::makeSocketDirectory()
 {
-    const QByteArray dir = QFile::encodeName(DdeSocketDirectory());
-    QDir().mkpath(DdeSocketDirectory());
-    ::chmod(dir.constData(), 0700);
+    EXPECT_TRUE(MakeDdeSocketDirectory());
 }
 
 DdePeer::DdePeer(const QString &service, const QByteArray &reply, Behaviour behaviour)
@@ -34,6 +30,13 @@ DdePeer::DdePeer(const QString &service, const QByteArray &reply, Behaviour beha
     EXPECT_EQ(::listen(m_listener, 8), 0);
     EXPECT_EQ(::pipe(m_wake), 0);
     m_thread = std::thread([this] { serve(); });
+}
+
+DdePeer::DdePeer(const QString &service, const QMap<QByteArray, QByteArray> &repliesByTopic)
+    : DdePeer(service, QByteArray())
+{
+    std::lock_guard lock(m_mutex);
+    m_byTopic = repliesByTopic;
 }
 
 DdePeer::~DdePeer()
@@ -64,16 +67,19 @@ void DdePeer::serve()
         if (fd < 0)
             continue;
         const QByteArray request = readRequest(fd);
+        QByteArray reply = m_reply;
         {
             std::lock_guard lock(m_mutex);
             m_requests.append(request);
+            if (!m_byTopic.isEmpty())
+                reply = m_byTopic.value(request.left(request.indexOf('\t')).mid(request.indexOf('|') + 1));
         }
         if (m_behaviour == Behaviour::NeverAnswers) {
             held.append(fd);
             continue;
         }
-        for (qsizetype sent = 0; sent < m_reply.size();) {
-            const ssize_t n = ::send(fd, m_reply.constData() + sent, size_t(m_reply.size() - sent), MSG_NOSIGNAL);
+        for (qsizetype sent = 0; sent < reply.size();) {
+            const ssize_t n = ::send(fd, reply.constData() + sent, size_t(reply.size() - sent), MSG_NOSIGNAL);
             if (n <= 0)
                 break;
             sent += n;

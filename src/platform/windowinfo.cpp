@@ -1,10 +1,19 @@
-#include "browser/windowinfo.h"
+#include "platform/windowinfo.h"
 
 #include <algorithm>
 
+#include "platform/ddeclient.h"
+
+namespace {
+bool isControl(QChar c)
+{
+    return c.category() == QChar::Other_Control;
+}
+} // namespace
+
 bool IsPlainAddress(const QString &address)
 {
-    return std::none_of(address.begin(), address.end(), [](QChar c) { return c.unicode() < 0x20 || c == u'\x7f'; });
+    return std::none_of(address.begin(), address.end(), isControl);
 }
 
 std::optional<WindowInfo> ParseWindowInfo(const QString &reply)
@@ -28,4 +37,17 @@ std::optional<WindowInfo> ParseWindowInfo(const QString &reply)
     if (!IsPlainAddress(fields[0]))
         return std::nullopt;
     return WindowInfo{fields[0], fields[1]};
+}
+
+std::optional<QByteArray> FormatWindowInfo(const QString &address, const QString &title)
+{
+    if (!IsPlainAddress(address) || address.contains(u'"'))
+        return std::nullopt;
+    QString shown = title.left(WindowInfoLimits::MaxTitleLength);
+    shown.remove(u'"');
+    std::replace_if(shown.begin(), shown.end(), isControl, u' ');
+    const QByteArray line = '"' + address.toUtf8() + "\",\"" + shown.toUtf8() + '"';
+    if (line.size() > Dde::MaxReplyBytes)
+        return std::nullopt;
+    return line;
 }
