@@ -39,7 +39,7 @@ constexpr int Sending = 112;
 constexpr int ReportQuestion = 114;
 constexpr int ReportThanks = 115;
 constexpr int SubmitQuestion = 143;
-constexpr int NotSubmitted = 275;
+constexpr int NotSubmitted = 266;
 } // namespace Text
 
 struct Caption {

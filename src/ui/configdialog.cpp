@@ -22,8 +22,8 @@
 
 namespace {
 constexpr int ConnectionsText = 263;
-constexpr int TrueDimensionsText = 290;
-constexpr int RetriesText = 291;
+constexpr int TrueDimensionsText = 267;
+constexpr int RetriesText = 268;
 
 struct Caption {
     const char *name;

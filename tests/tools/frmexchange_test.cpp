@@ -370,7 +370,7 @@ TEST_F(ExchangeWindow, ASubmissionThatDidNotArriveIsSaidAndTheTextsStay)
         Key::ExchangeBase.save(k.base());
         submit(k.address);
         ASSERT_EQ(messages.shown.size(), 2);
-        EXPECT_EQ(messages.shown.last().text, QStringLiteral("#275"));
+        EXPECT_EQ(messages.shown.last().text, QStringLiteral("#266"));
         EXPECT_EQ(messages.shown.last().icon, MsgIcon::Exclamation);
         messages.shown.clear();
         EXPECT_EQ(c().txtSubmitURL->text(), k.address);
