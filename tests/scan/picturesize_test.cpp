@@ -52,14 +52,19 @@ TEST(PictureSize, AFileCutAnywhereGivesItsSizeOrNone)
     }
 }
 
-// Found by fuzzing: an AVIF whose association table reaches past the box that holds it. Read from
-// all of it or from fewer bytes, it gives no size.
-TEST(PictureSize, ATableThatReachesPastItsBoxGivesNoSizeAtAnyLength)
+// Found by fuzzing: an AVIF whose association table reaches past the box that holds it. The table
+// does not count; whatever fewer bytes give is what all of them give, or nothing.
+TEST(PictureSize, ATableThatReachesPastItsBoxCountsForNothing)
 {
     const QByteArray file = PictureFile("avif-table-past-its-box.bin");
-    ASSERT_FALSE(file.isEmpty());
-    for (qsizetype length = 0; length <= file.size(); ++length)
-        EXPECT_FALSE(ReadPictureHeader(QByteArrayView(file).first(length)).size) << length;
+    const PictureHeader whole = ReadPictureHeader(file);
+    ASSERT_TRUE(hasSize(whole, 61, 37));
+    for (qsizetype length = 0; length < file.size(); ++length) {
+        const PictureHeader read = ReadPictureHeader(QByteArrayView(file).first(length));
+        if (read.size) {
+            EXPECT_TRUE(hasSize(read, 61, 37)) << length;
+        }
+    }
 }
 
 TEST(PictureSize, AJpegCutBeforeItsFrameSaysWhereToReadOn)
