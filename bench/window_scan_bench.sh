@@ -8,7 +8,8 @@
 # thread came (VANTREL_RESPONSE_LOG) and how long the screen reader's questions took; then the
 # medians, the load of the machine and whether every run saved the same list.
 #   bench/window_scan_bench.sh BUILD_DIR [ROUNDS]
-# WINDOW_BENCH_RUNS="grab window bus" chooses the kinds of run; WINDOW_BENCH_LOG=1 writes the log
+# WINDOW_BENCH_RUNS="grab window bus" chooses the kinds of run (plain: the window without its response
+# log and its timer, timed by the server's log alone); WINDOW_BENCH_LOG=1 writes the log
 # file in every run and compares the logs too (without their time stamps); WINDOW_BENCH_KEEP=DIR
 # keeps the runs' files there.
 # Needs nginx, Xvfb, xdotool, dbus-run-session, at-spi2-core and python3-pyatspi (Debian packages).
@@ -95,6 +96,9 @@ run() {
     window)
         VANTREL_RESPONSE_LOG="$2/response" /usr/bin/python3 "$here/window_scan_driver.py" \
             "$work/app/vantrel" "$2/response" "$2/list.dllist" 2>"$2/errors" || true ;;
+    plain)
+        /usr/bin/python3 "$here/window_scan_driver.py" "$work/app/vantrel" --server-log "$work/access.log" \
+            "$2/list.dllist" 2>"$2/errors" || true ;;
     bus)
         dbus-run-session -- sh -c "
             $launcher --launch-immediately >/dev/null 2>&1 &
@@ -154,7 +158,7 @@ for kind in ${WINDOW_BENCH_RUNS:-grab window bus}; do
     s=$(column "$kind" 2)
     c=$(column "$kind" 12)
     printf '%-7s %9s %7s %7s %7s %12s %12s %12s %14s %14s\n' "$kind" "$s" "$(python3 -c "print(round($s / $grab, 2))")" \
-        "$c" "$(python3 -c "print(round($c / $grabcpu, 2))")" "$(column "$kind" 5)" "$(column "$kind" 6)" \
+        "$c" "$(python3 -c "print(round($c / $grabcpu, 2) if $c else '-')")" "$(column "$kind" 5)" "$(column "$kind" 6)" \
         "$(column "$kind" 7)" "$(column "$kind" 14)" "$(column "$kind" 9)"
 done
 echo "machine: $(nproc) cores, load averages $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -9,6 +9,10 @@ program sends and asks the found list for its row count and a row's name every 1
 timing each answer; the times go to the file given.
 
     window_scan_driver.py PROGRAM RESPONSE_LOG LIST_FILE [--screen-reader TIMES_FILE]
+    window_scan_driver.py PROGRAM --server-log ACCESS_LOG LIST_FILE
+
+The second form runs the program without its response log: the scan counts as ended once the
+server's log has had no new request for 3 seconds.
 """
 import os
 import subprocess
@@ -36,6 +40,20 @@ def lines(path):
             return f.read().splitlines()
     except FileNotFoundError:
         return []
+
+
+def server_quiet(access_log):
+    """True once requests came after the call and then none for 3 seconds."""
+    start = os.path.getsize(access_log)
+    last = [start, time.monotonic()]
+
+    def ended():
+        size = os.path.getsize(access_log)
+        if size != last[0]:
+            last[:] = [size, time.monotonic()]
+        return size > start and time.monotonic() - last[1] > 3
+
+    return ended
 
 
 def main_window():
@@ -116,6 +134,12 @@ class ScreenReader:
 
 def main():
     program, response_log, list_file = sys.argv[1:4]
+    if response_log == "--server-log":
+        response_log, list_file = sys.argv[3:5]
+        scan_ended = server_quiet(response_log)
+    else:
+        scans = len(lines(response_log))
+        scan_ended = lambda: len(lines(response_log)) > scans
     reader = None
     if len(sys.argv) > 5 and sys.argv[4] == "--screen-reader":
         reader = ScreenReader(sys.argv[5])
@@ -127,9 +151,8 @@ def main():
             thread = threading.Thread(target=reader.run, daemon=True)
             thread.start()
             time.sleep(1)
-        scans = len(lines(response_log))
         press(window, "Return")
-        if not wait_for(lambda: len(lines(response_log)) > scans, 900, 0.2):
+        if not wait_for(scan_ended, 900, 0.2):
             sys.exit("the scan did not end within 15 minutes")
         if reader:
             reader.done = True
