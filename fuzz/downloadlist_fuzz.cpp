@@ -1,5 +1,6 @@
-// The download-list reader on any file: it never fails on what it reads, and a list it has read is
-// written and read back unchanged wherever the format can hold its fields.
+// The download-list reader on any file: it never fails on what it reads, and every list, the one
+// it has read and one whose fields are any texts at all, is written and read back unchanged, row
+// for row and field for field.
 #include <QFile>
 #include <cstdlib>
 
@@ -22,43 +23,50 @@ QList<FoundFile> records(const Engine &engine)
     return list;
 }
 
-// A field the format writes and reads back as it is: no "*" (the field separator), no line break
-// other than "\r\n" (written as "vbCrLf"), and no "vbCrLf" text of its own.
-bool representable(const QString &field)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
-    const QString pairsGone = QString(field).remove(QLatin1String("\r\n"));
-    return !field.contains(u'*') && !pairsGone.contains(u'\r') && !pairsGone.contains(u'\n') &&
-           !field.contains(QLatin1String("vbCrLf"), Qt::CaseInsensitive);
+    QFile file(path);
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    require(file.write(bytes) == bytes.size());
 }
 
-bool representable(const QList<FoundFile> &list)
+// Saved and loaded again, the list is the same.
+void requireRoundTrip(const Engine &engine, const QString &dir)
 {
-    for (const FoundFile &f : list)
-        for (const QString &field : {f.Address, f.Size, f.PageAddress, f.Height, f.Width})
-            if (!representable(field))
-                return false;
-    return true;
+    const QList<FoundFile> before = records(engine);
+    const QString path = dir + QStringLiteral("/again.dllist");
+    require(SaveDownloadList(engine.found, path));
+    FuzzView view;
+    Engine again(&view);
+    require(LoadDownloadList(again, path) != ListLoad::Unreadable);
+    require(records(again) == before);
+}
+
+// The input as the fields of a list, five texts to a row.
+void makeRows(Engine &engine, FuzzInput input)
+{
+    const QStringList texts = input.texts();
+    for (qsizetype i = 0; i + 4 < texts.size(); i += 5) {
+        const FoundFile file{texts.at(i), texts.at(i + 1), texts.at(i + 2), texts.at(i + 3), texts.at(i + 4)};
+        engine.found.appendRow(file, file.Address, true);
+    }
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString dir = FuzzEnvironment();
-    const QString path = dir + QStringLiteral("/fuzz.dllist");
-    {
-        QFile file(path);
-        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(reinterpret_cast<const char *>(data), qint64(size));
-    }
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     FuzzView view;
-    Engine engine(&view);
-    require(LoadDownloadList(engine, path) != ListLoad::Unreadable);
-    const QList<FoundFile> read = records(engine);
-    if (read.isEmpty() || !representable(read))
-        return 0;
-    const QString again = dir + QStringLiteral("/again.dllist");
-    require(SaveDownloadList(engine.found, again));
-    require(LoadDownloadList(engine, again) != ListLoad::Unreadable);
-    require(records(engine) == read);
+
+    const QString path = dir + QStringLiteral("/fuzz.dllist");
+    writeFile(path, bytes);
+    Engine read(&view);
+    require(LoadDownloadList(read, path) != ListLoad::Unreadable);
+    requireRoundTrip(read, dir);
+
+    Engine made(&view);
+    makeRows(made, FuzzInput(data, size));
+    requireRoundTrip(made, dir);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <QVarLengthArray>
+#include <algorithm>
 
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
@@ -107,7 +108,7 @@ bool TextLineReader::isUtf8Throughout()
     QVarLengthArray<QChar, 1> decoded;
     QByteArray rest;
     while (!m_file.atEnd()) {
-        const QByteArray block = m_file.read(m_blockBytes);
+        const QByteArray block = nextBytes();
         if (block.isEmpty())
             return false;
         rest += block;
@@ -123,12 +124,19 @@ bool TextLineReader::isUtf8Throughout()
     return true;
 }
 
+// A block, or what is left of the file when that is less: reading sets aside room for all it asks.
+QByteArray TextLineReader::nextBytes()
+{
+    const qint64 left = m_file.size() - m_file.pos();
+    return m_file.read(left > 0 ? std::min(left, m_blockBytes) : m_blockBytes);
+}
+
 bool TextLineReader::readBlock()
 {
     m_text.remove(0, m_pos);
     m_scan -= m_pos;
     m_pos = 0;
-    const QByteArray block = m_file.read(m_blockBytes);
+    const QByteArray block = nextBytes();
     if (block.isEmpty())
         return false;
     m_text += m_decoder ? QString(m_decoder->decode(block)) : decodeCp1252(block);

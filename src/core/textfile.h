@@ -39,6 +39,7 @@ public:
 
 private:
     bool isUtf8Throughout();
+    QByteArray nextBytes();
     bool readBlock();
 
     const qint64 m_blockBytes;
