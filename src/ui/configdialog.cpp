@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "browser/hostmanifests.h"
 #include "core/langtext.h"
 #include "widgets/languagetexts.h"
 #include "ui/mainwindow.h"
@@ -22,6 +24,8 @@
 
 namespace {
 constexpr int ConnectionsText = 263;
+// The two steps that add the extension to a browser; VAR1 the Firefox package, VAR2 the folder.
+constexpr int BrowserExtensionText = 280;
 
 struct Caption {
     const char *name;
@@ -113,6 +117,9 @@ void ConfigDialog::applyTexts()
     m_c.cboProfile->setCurrentIndex(chosen);
     for (int i = 0; i < 4; ++i)
         showFilterValue(i);
+    m_c.lblBrowserExtension->setText(WithNewlines(RequireLangText(BrowserExtensionText))
+                                         .replace(QLatin1String("VAR1"), ShippedFirefoxExtension())
+                                         .replace(QLatin1String("VAR2"), ShippedExtensionDirectory()));
 }
 
 bool ConfigDialog::event(QEvent *event)
