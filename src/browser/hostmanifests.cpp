@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "core/appdir.h"
+
 namespace {
 QString manifestName()
 {
@@ -45,6 +47,16 @@ void removeEmptyFolders(const QString &manifestDir)
     }
 }
 } // namespace
+
+QString ShippedExtensionDirectory()
+{
+    return ApplicationDirectory() + QLatin1String("/browser-extension");
+}
+
+QString ShippedFirefoxExtension()
+{
+    return ApplicationDirectory() + QLatin1String("/vantrel.xpi");
+}
 
 QString BrowserHostProgram()
 {

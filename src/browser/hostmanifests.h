@@ -10,6 +10,11 @@
 // path and allowing only Vantrel's extension to start it. Registration of the toolbar button or the
 // menu entry writes them; they go when neither is registered.
 
+// The extension as the program ships it beside its data: the folder the Chromium family loads, and
+// the package for Firefox.
+QString ShippedExtensionDirectory();
+QString ShippedFirefoxExtension();
+
 // The host program: beside the window program in a build tree, among the installation's helper
 // programs otherwise.
 QString BrowserHostProgram();

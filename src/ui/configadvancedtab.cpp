@@ -102,6 +102,11 @@ void browserFrame(ConfigControls &c, QWidget *page)
         c.chkIE[i] = MakeNamed<QCheckBox>(box, IndexedName("chkIE", i));
         layout->addWidget(c.chkIE[i]);
     }
+    c.lblBrowserExtension = MakeNamed<QLabel>(box, QStringLiteral("lblBrowserExtension"));
+    c.lblBrowserExtension->setWordWrap(true);
+    // The paths are there to be copied.
+    c.lblBrowserExtension->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(c.lblBrowserExtension);
 }
 } // namespace
 

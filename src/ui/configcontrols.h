@@ -52,6 +52,8 @@ struct ConfigControls {
     QLineEdit *txtFilter;
     LinkLabel *lblTip;
     QCheckBox *chkIE[2];
+    // How the extension gets into the browser, in two steps.
+    QLabel *lblBrowserExtension;
 
     // Tab "Programmablauf".
     QCheckBox *chkRunWizard, *chkDontSaveURLs;

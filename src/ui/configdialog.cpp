@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "browser/hostmanifests.h"
 #include "core/langtext.h"
 #include "widgets/languagetexts.h"
 #include "ui/mainwindow.h"
@@ -24,6 +26,8 @@ namespace {
 constexpr int ConnectionsText = 263;
 constexpr int TrueDimensionsText = 267;
 constexpr int RetriesText = 268;
+// The two steps that add the extension to a browser; VAR1 the Firefox package, VAR2 the folder.
+constexpr int BrowserExtensionText = 269;
 
 struct Caption {
     const char *name;
@@ -116,6 +120,9 @@ void ConfigDialog::applyTexts()
     m_c.cboProfile->setCurrentIndex(chosen);
     for (int i = 0; i < 4; ++i)
         showFilterValue(i);
+    m_c.lblBrowserExtension->setText(WithNewlines(RequireLangText(BrowserExtensionText))
+                                         .replace(QLatin1String("VAR1"), ShippedFirefoxExtension())
+                                         .replace(QLatin1String("VAR2"), ShippedExtensionDirectory()));
 }
 
 bool ConfigDialog::event(QEvent *event)

@@ -9,7 +9,7 @@
 #include "engine/downloadnotice.h"
 
 namespace {
-constexpr int TextCount = 268;
+constexpr int TextCount = 269;
 const QStringList Languages{QStringLiteral("Deutsch"), QStringLiteral("English")};
 
 QByteArray shippedBytes(const QString &language)

@@ -6,7 +6,7 @@
 
 // How many lines the tests' language files hold: every text the program shows, and more, so that the
 // last text is not the last line.
-inline constexpr int TestLanguageLines = 269;
+inline constexpr int TestLanguageLines = 270;
 
 // A private application directory for one test, with a language file whose text k reads "#k"
 // unless texts gives it another; for tests that check which text the program shows, or that write
