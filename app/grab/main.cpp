@@ -89,9 +89,15 @@ int scan(const GrabOptions &options)
         return Usage;
     }
 
+    // The downloads start while the scan runs, into the directory they go to.
+    if (!options.downloadDir.isEmpty() && QDir().mkpath(options.downloadDir)) {
+        engine.OutputDir = QDir(options.downloadDir).absolutePath();
+        engine.flags.DownloadAfterScan = true;
+    }
     bool interrupted = false;
     InterruptHandler interrupt([&engine, &interrupted] {
         interrupted = true;
+        engine.flags.DownloadAfterScan = false;
         if (engine.scan.IsScanning)
             ScanButtonClicked(engine);
         else if (engine.flags.IsDownloading)

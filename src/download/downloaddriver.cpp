@@ -143,21 +143,28 @@ bool downloadRow(Engine &engine, int &i, RunCount &run)
     return true;
 }
 
-// The files of the selected rows are fetched ahead of their turn, into temporary files of the
-// download directory; each is still saved, counted and logged in the list's order.
-void downloadAhead(Engine &engine)
+// The files are fetched ahead of their turn, into temporary files of the download directory; each
+// is still saved, counted and logged in the list's order. A file that is kept is not asked for.
+void planAhead(Engine &engine, const QList<FoundFile> &files)
 {
-    HttpTransfer::setConnectionsPerServer(ConnectionsPerServer());
     QList<HttpTransfer::Planned> planned;
-    for (int i = 0; i < engine.found.count(); ++i) {
-        if (!engine.found.isSelected(i))
-            continue;
-        const FoundFile &file = engine.found.record(i);
+    for (const FoundFile &file : files) {
         const QString dir = RowDirectory(engine.OutputDir, SiteDir(file.Address, engine.scan.WizardActive));
         if (!(keepsExisting(engine) && FileExists(dir + u'/' + SaveName(file.Address))))
             planned.append({file.Address, FileRequestHeaders(file.PageAddress)});
     }
     engine.inetDL.PlanAhead(planned, engine.OutputDir);
+}
+
+// The files of the selected rows, those planned during the scan keeping their places.
+void downloadAhead(Engine &engine)
+{
+    HttpTransfer::setConnectionsPerServer(ConnectionsPerServer());
+    QList<FoundFile> files;
+    for (int i = 0; i < engine.found.count(); ++i)
+        if (engine.found.isSelected(i))
+            files.append(engine.found.record(i));
+    planAhead(engine, files);
 }
 
 // Walks the list in order. False when the run was stopped.
@@ -239,5 +246,11 @@ void AttachDownloader(Engine &engine)
 {
     engine.downloadSelected = [](Engine &e) {
         DownloadSelected(e);
+    };
+    // While the scan runs the download directory may not be there yet: its downloads then start
+    // in their turn.
+    engine.planDownloads = [](Engine &e, const QList<FoundFile> &files) {
+        if (DirExists(e.OutputDir))
+            planAhead(e, files);
     };
 }

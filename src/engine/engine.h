@@ -24,6 +24,8 @@ struct ProgramFlags {
     bool ListLoading = false;
     // The site exchange window is open.
     bool ExchangeOpen = false;
+    // The scan's found files are all downloaded once it ends (vantrel-grab --download).
+    bool DownloadAfterScan = false;
 };
 
 // The program's shared state: the found list, the scan state, the run flags, the transfer
@@ -51,6 +53,9 @@ public:
     // Downloads the selected rows; the front end sets it, so that a scan can download each file as
     // it is found without depending on the downloader.
     std::function<void(Engine &)> downloadSelected;
+    // Starts the downloads of found files ahead of their turn, in the given order; set with
+    // downloadSelected.
+    std::function<void(Engine &, const QList<FoundFile> &)> planDownloads;
 
     // A scan, a download, a preview or the loading of a list runs; the file information then stays
     // as it is.

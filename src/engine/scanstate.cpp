@@ -8,5 +8,7 @@ void ScanState::resetForAddress(int maxLevel)
     PagesSearchedForFiles.reset();
     PagesSearchedForLinkedFiles.reset();
     PagesSearchedForLinks.reset();
+    PagesWithRequestsAhead.clear();
+    FilesWithRequestsAhead.clear();
     Links.reset(maxLevel);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include "engine/levellinks.h"
@@ -24,8 +26,13 @@ struct ScanState {
     QStringList FrameSources;
     int FrameDepth = 0;
     SearchedPages PagesSearchedForFiles;
-    // The page the file search of a level takes after the current one; empty when none is known.
-    QString NextPage;
+    // The pages the file search of a level takes after the current one, in order, as far as they are
+    // known; empty when none is.
+    QStringList NextPages;
+    // Of NextPages, those whose files' requests are planned; and the files planned ahead so far for
+    // the pages of the current row, so that a file on two of them is planned for the first only.
+    QSet<QString> PagesWithRequestsAhead;
+    QSet<QString> FilesWithRequestsAhead;
     SearchedPages PagesSearchedForLinkedFiles;
     SearchedPages PagesSearchedForLinks;
 

@@ -114,7 +114,11 @@ void AbandonRuns(Engine &engine)
     engine.flags.PreviewLoading = false;
     engine.inetDL.Cancel();
     engine.inetHeader.Cancel();
-    engine.inetDL.DropAhead();
+    // The downloads that the scan started for the download after it are that download's.
+    if (engine.flags.DownloadAfterScan)
+        engine.inetDL.DropPagesAhead();
+    else
+        engine.inetDL.DropAhead();
     engine.inetHeader.DropAhead();
 }
 
@@ -138,7 +142,9 @@ void EndDownload(Engine &engine)
 {
     engine.flags.IsDownloading = false;
     engine.inetDL.Cancel();
-    engine.inetDL.DropAhead();
+    // A direct download leaves the scan's pages and next downloads ahead to the scan.
+    if (!engine.scan.IsScanning)
+        engine.inetDL.DropAhead();
 
     EngineView &view = engine.view();
     view.setBusyPointer(false);

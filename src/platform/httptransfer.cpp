@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <deque>
+#include <map>
 
 #include "core/constants.h"
 #include "core/eventwait.h"
@@ -31,6 +32,12 @@ struct AheadEntry {
     QString spillDirectory;
     // Null until it is started.
     WebRequest *request = nullptr;
+};
+
+// Planned requests in the order they will be asked for, and their keys.
+struct AheadLane {
+    std::deque<AheadEntry> entries;
+    QSet<QString> keys;
 };
 
 QString aheadKey(WebRequest::Mode mode, const QString &address, const QString &headers)
@@ -76,15 +83,16 @@ struct HttpTransfer::Private {
     // Changes whenever a request starts or is abandoned, so a wait can tell that its request is gone.
     quint64 generation = 0;
 
-    // Planned requests in the order they will be asked for, and their keys.
-    std::deque<AheadEntry> ahead;
-    QSet<QString> aheadKeys;
+    // Planned requests, a lane for each mode: pages, downloads and probes are each asked for in
+    // their own order, so one kind passes over none of another, nor holds its places.
+    std::map<WebRequest::Mode, AheadLane> lanes;
 
     void start(const HttpTransfer::Planned &planned, WebRequest::Mode mode);
     void adopt(WebRequest *adopted);
     WebRequest *takeAhead(WebRequest::Mode mode, const QString &address, const QString &headers);
     void plan(WebRequest::Mode mode, const HttpTransfer::Planned &planned, const QString &spillDirectory);
-    void fillAhead();
+    void fillAhead(AheadLane &lane);
+    void dropLane(AheadLane &lane);
     void release();
     const WebRequest::Outcome &outcome() const { return request ? request->outcome() : last; }
 };
@@ -123,38 +131,41 @@ void HttpTransfer::Private::adopt(WebRequest *adopted)
 WebRequest *HttpTransfer::Private::takeAhead(WebRequest::Mode mode, const QString &address, const QString &headers)
 {
     const QString key = aheadKey(mode, address, headers);
-    if (!aheadKeys.contains(key))
+    AheadLane &lane = lanes[mode];
+    if (!lane.keys.contains(key))
         return nullptr;
+    std::deque<AheadEntry> &ahead = lane.entries;
     // Usually the first: the caller asks in the planned order.
     const auto found = std::find_if(ahead.begin(), ahead.end(), [&](const AheadEntry &e) { return aheadKey(e) == key; });
     // The caller went past the ones before it: they are not going to be asked for.
     for (auto e = ahead.begin(); e != found; ++e) {
-        aheadKeys.remove(aheadKey(*e));
+        lane.keys.remove(aheadKey(*e));
         if (e->request)
             e->request->abandon();
     }
-    aheadKeys.remove(key);
+    lane.keys.remove(key);
     WebRequest *taken = found->request;
     ahead.erase(ahead.begin(), found + 1);
-    fillAhead();
+    fillAhead(lane);
     return taken;
 }
 
 void HttpTransfer::Private::plan(WebRequest::Mode mode, const HttpTransfer::Planned &planned,
                                  const QString &spillDirectory)
 {
-    if (aheadKeys.contains(aheadKey(mode, planned.address, planned.headers)))
+    AheadLane &lane = lanes[mode];
+    if (lane.keys.contains(aheadKey(mode, planned.address, planned.headers)))
         return;
-    ahead.push_back(AheadEntry{mode, planned, spillDirectory});
-    aheadKeys.insert(aheadKey(ahead.back()));
+    lane.entries.push_back(AheadEntry{mode, planned, spillDirectory});
+    lane.keys.insert(aheadKey(lane.entries.back()));
 }
 
-// Starts planned requests in order, up to the limit of requests ahead.
-void HttpTransfer::Private::fillAhead()
+// Starts a lane's planned requests in order, up to the limit of requests ahead.
+void HttpTransfer::Private::fillAhead(AheadLane &lane)
 {
     int started = 0;
     qint64 pageBytes = 0;
-    for (AheadEntry &e : ahead) {
+    for (AheadEntry &e : lane.entries) {
         if (started >= aheadLimit())
             return;
         if (e.request) {
@@ -170,6 +181,15 @@ void HttpTransfer::Private::fillAhead()
         e.request->begin();
         ++started;
     }
+}
+
+void HttpTransfer::Private::dropLane(AheadLane &lane)
+{
+    for (AheadEntry &e : lane.entries)
+        if (e.request)
+            e.request->abandon();
+    lane.entries.clear();
+    lane.keys.clear();
 }
 
 void HttpTransfer::Private::release()
@@ -279,20 +299,24 @@ void HttpTransfer::PlanAhead(const QList<Planned> &requests, const QString &spil
 {
     for (const Planned &planned : requests)
         d->plan(planned.firstBytes > 0 ? WebRequest::Mode::FirstBytes : modeFor(d->purpose), planned, spillDirectory);
-    d->fillAhead();
+    for (auto &[mode, lane] : d->lanes)
+        d->fillAhead(lane);
 }
 
 void HttpTransfer::PlanPagesAhead(const QStringList &addresses)
 {
     for (const QString &address : addresses)
         d->plan(WebRequest::Mode::Page, Planned{address, QString()}, QString());
-    d->fillAhead();
+    d->fillAhead(d->lanes[WebRequest::Mode::Page]);
 }
 
 std::optional<QString> HttpTransfer::PeekPage(const QString &address) const
 {
-    for (const AheadEntry &e : d->ahead) {
-        if (e.mode != WebRequest::Mode::Page || e.planned.address != address)
+    const auto pages = d->lanes.find(WebRequest::Mode::Page);
+    if (pages == d->lanes.end())
+        return std::nullopt;
+    for (const AheadEntry &e : pages->second.entries) {
+        if (e.planned.address != address)
             continue;
         if (!e.request || !e.request->ended() || e.request->outcome().failed)
             return std::nullopt;
@@ -303,11 +327,13 @@ std::optional<QString> HttpTransfer::PeekPage(const QString &address) const
 
 void HttpTransfer::DropAhead()
 {
-    for (AheadEntry &e : d->ahead)
-        if (e.request)
-            e.request->abandon();
-    d->ahead.clear();
-    d->aheadKeys.clear();
+    for (auto &[mode, lane] : d->lanes)
+        d->dropLane(lane);
+}
+
+void HttpTransfer::DropPagesAhead()
+{
+    d->dropLane(d->lanes[WebRequest::Mode::Page]);
 }
 
 void HttpTransfer::setConnectionsPerServer(int connections)

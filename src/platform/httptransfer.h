@@ -86,6 +86,7 @@ public:
     // Execute for a planned address with the same headers takes over its request, answer and state
     // reports. A download's body waits in a temporary file in spillDirectory meanwhile. Addresses
     // already planned keep their place; planned requests that a later one passes over are dropped.
+    // Pages, downloads and probes are planned apart: a page read passes over no planned download.
     void PlanAhead(const QList<Planned> &requests, const QString &spillDirectory = QString());
     // The same for the pages OpenURL is going to read; pages read ahead are held within a bound.
     void PlanPagesAhead(const QStringList &addresses);
@@ -94,6 +95,8 @@ public:
     std::optional<QString> PeekPage(const QString &address) const;
     // Drops every request planned or started ahead, and their temporary files.
     void DropAhead();
+    // Drops only the pages planned or read ahead.
+    void DropPagesAhead();
     // How many connections all instances together open to one server at most (1 at the start);
     // requests beyond it wait for a free connection.
     static void setConnectionsPerServer(int connections);

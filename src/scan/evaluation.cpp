@@ -43,6 +43,13 @@ bool probes(const Engine &engine)
     return Key::DontFingerFiles.intValue() == 0 || engine.scan.WizardActive;
 }
 
+// The run downloads every file it keeps: directly as each is found, or all once the scan ends.
+bool downloadsFoundFiles(Engine &engine)
+{
+    const bool direct = engine.view().isChecked(Control::chkDirectDownload) && !engine.scan.WizardActive;
+    return (direct || engine.flags.DownloadAfterScan) && engine.planDownloads;
+}
+
 void appendFoundRow(Engine &engine, const FoundFile &file)
 {
     engine.found.appendRow(file, FoundRowText(file, engine.view().value(Control::optListDisplay)), true);
@@ -155,17 +162,30 @@ void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &
 
 void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QString &page)
 {
-    if (!probes(engine))
+    const bool probe = probes(engine);
+    const bool download = downloadsFoundFiles(engine);
+    if (!probe && !download)
         return;
-    QList<HttpTransfer::Planned> planned;
+    QList<FoundFile> files;
+    QSet<QString> &planned = engine.scan.FilesWithRequestsAhead;
     for (const Candidate &c : candidates) {
         if (c.address.contains(L("ftp://"), Qt::CaseInsensitive))
             continue;
         const FoundFile file{ResolveParentDirs(c.address), page, QString(), c.height, c.width};
-        if (accepted(engine, file, false))
-            planned.append(ProbeRequest(engine, file.Address, page));
+        if (!planned.contains(file.Address) && accepted(engine, file, false)) {
+            planned.insert(file.Address);
+            files.append(file);
+        }
     }
-    engine.inetHeader.PlanAhead(planned);
+    if (probe) {
+        QList<HttpTransfer::Planned> requests;
+        for (const FoundFile &file : std::as_const(files))
+            requests.append(ProbeRequest(engine, file.Address, page));
+        engine.inetHeader.PlanAhead(requests);
+    }
+    // A file its probe turns away has its download passed over and dropped.
+    if (download)
+        engine.planDownloads(engine, files);
 }
 
 void EvaluateFoundFiles(Engine &engine, const QList<Candidate> &candidates, const QString &page)

@@ -82,18 +82,27 @@ PictureTags pictureCandidates(const QString &text, const QString &page)
     return found;
 }
 
-// Once the current page's probes are under way, those of the page the search takes next start
-// too, when its text is already there: a page's first probes then need not wait for its turn.
-void probeNextPage(Engine &engine)
+// Once the current page's probes are under way, those of the pages the search takes next start
+// too, in the search's order, for every page whose text is already there: a page's probes then
+// need not wait for its turn. Asked again as the search goes on, for the pages read meanwhile.
+void probePagesAhead(Engine &engine)
 {
-    const QString next = engine.scan.NextPage;
-    if (next.isEmpty() || ModernPagesActive() || engine.scan.PagesSearchedForFiles.contains(next))
+    ScanState &scan = engine.scan;
+    if (ModernPagesActive())
         return;
-    std::optional<QString> text = engine.inetDL.PeekPage(next);
-    if (const std::optional<CachedPage> cached = engine.pages.find(next); !text && cached)
-        text = cached->text;
-    if (text && !IsFrameset(*text))
+    for (const QString &next : std::as_const(scan.NextPages)) {
+        if (scan.PagesWithRequestsAhead.contains(next) || scan.PagesSearchedForFiles.contains(next))
+            continue;
+        std::optional<QString> text = engine.inetDL.PeekPage(next);
+        if (const std::optional<CachedPage> cached = engine.pages.find(next); !text && cached)
+            text = cached->text;
+        // Probes are planned in the order they are asked for: none beyond a page not yet read, nor
+        // beyond a frameset, whose frames' files come next.
+        if (!text || IsFrameset(*text))
+            return;
+        scan.PagesWithRequestsAhead.insert(next);
         ProbeAhead(engine, pictureCandidates(*text, next).candidates, next);
+    }
 }
 
 QString orUnknown(const QString &value)
@@ -171,7 +180,7 @@ void ExtractPageFiles(Engine &engine, const QString &page, bool isFrame)
     const PictureTags pictures = pictureCandidates(*text, page);
     ProbeAhead(engine, pictures.candidates, page);
     if (!isFrame)
-        probeNextPage(engine);
+        probePagesAhead(engine);
     const int n = pictures.count;
     qsizetype next = 0;
     for (int u = 1; u <= n && scan.IsScanning; ++u) {
@@ -180,6 +189,8 @@ void ExtractPageFiles(Engine &engine, const QString &page, bool isFrame)
             const Candidate &c = pictures.candidates.at(next++);
             if (scan.IsScanning)
                 EvaluateFoundFile(engine, c.address, page, c.height, c.width);
+            if (!isFrame)
+                probePagesAhead(engine);
         }
     }
 }

@@ -99,11 +99,13 @@ bool scanLevel(Engine &engine, int level)
                 return false;
             if (collect)
                 FetchPagesAhead(engine, cellsOf(links, added.mid(a, PagesPlannedAhead), level));
-            scan.NextPage = a + 1 < added.size() ? links.cell(added[a + 1], level) : QString();
+            scan.NextPages = cellsOf(links, added.mid(a + 1, PagesPlannedAhead), level);
             if (collect)
                 ExtractPageFiles(engine, links.cell(added[a], level), false);
         }
-        scan.NextPage.clear();
+        scan.NextPages.clear();
+        scan.PagesWithRequestsAhead.clear();
+        scan.FilesWithRequestsAhead.clear();
     }
     return true;
 }
