@@ -94,6 +94,7 @@ int scan(const GrabOptions &options)
         engine.OutputDir = QDir(options.downloadDir).absolutePath();
         engine.flags.DownloadAfterScan = true;
     }
+    engine.flags.ScanOnly = !engine.flags.DownloadAfterScan;
     bool interrupted = false;
     InterruptHandler interrupt([&engine, &interrupted] {
         interrupted = true;

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStandardPaths>
 #include <cmath>
+#include <limits>
 
 #include "core/constants.h"
 #include "core/langtext.h"
@@ -101,6 +102,27 @@ int RetryCount()
     return boundedNumber(Key::Retries, 0, MaxRetries);
 }
 
+namespace {
+// 1 TiB: far beyond any disk the files are kept on, and within range of every count.
+constexpr int MaxKeptMiB = 1 << 20;
+constexpr qint64 MiB = 1024 * 1024;
+} // namespace
+
+qint64 KeptFileBytes()
+{
+    return boundedNumber(Key::KeepProbedFileMB, 0, MaxKeptMiB) * MiB;
+}
+
+qint64 KeptTotalBytes()
+{
+    return boundedNumber(Key::KeepProbedTotalMB, 0, MaxKeptMiB) * MiB;
+}
+
+int RecheckKeptMinutes()
+{
+    return boundedNumber(Key::RecheckKeptAfterMinutes, 0, std::numeric_limits<int>::max() / 60000);
+}
+
 namespace Key {
 using S = SettingKey;
 const S InstalledTo{Section::Settings, "InstalledTo", ""};
@@ -141,6 +163,9 @@ const S ModernPages{Section::Settings, "ModernPages", "0"};
 const S Connections{Section::Settings, "Connections", "4"};
 const S TrueDimensions{Section::Settings, "TrueDimensions", "0"};
 const S Retries{Section::Settings, "Retries", "2"};
+const S KeepProbedFileMB{Section::Settings, "KeepProbedFileMB", "8"};
+const S KeepProbedTotalMB{Section::Settings, "KeepProbedTotalMB", "256"};
+const S RecheckKeptAfterMinutes{Section::Settings, "RecheckKeptAfterMinutes", "10"};
 const S PopUpKiller{Section::Tools, "PopUpKiller", "0"};
 const S Logfile{Section::Tools, "Logfile", "0"};
 const S WildcardFormat{Section::Tools, "WildcardFormat", "0"};
@@ -170,7 +195,8 @@ const S *const All[] = {&InstalledTo, &OutputDir, &ViewerDir, &BG, &View, &Mode,
                         &scrFilterH, &scrFilterW, &scrFilterMin, &scrFilterMax, &FilterKeywords, &PopUpKiller,
                         &Logfile, &WildcardFormat, &WildcardFrom, &WildcardTo, &UsedGUID_MenuBar,
                         &UsedGUID_ToolBar, &ModernPages, &Connections, &TrueDimensions, &Retries,
-                        &ExchangeBase, &UpdateSite};
+                        &KeepProbedFileMB, &KeepProbedTotalMB, &RecheckKeptAfterMinutes, &ExchangeBase,
+                        &UpdateSite};
 } // namespace
 
 const SettingKey *SupportedFormats(int profile)

@@ -32,7 +32,7 @@ extern const SettingKey InstalledTo, OutputDir, ViewerDir, BG, View, Mode, Langu
     Quit0, Quit1, CreateNewDir, CreateNewSubDir, ResetBar, DontFingerFiles, SameName, FileFormatProfile, Filter,
     scrFilterH, scrFilterW, scrFilterMin, scrFilterMax, FilterKeywords, PopUpKiller, Logfile, WildcardFormat,
     WildcardFrom, WildcardTo, UsedGUID_MenuBar, UsedGUID_ToolBar, ModernPages, Connections, TrueDimensions, Retries,
-    ExchangeBase, UpdateSite;
+    ExchangeBase, UpdateSite, KeepProbedFileMB, KeepProbedTotalMB, RecheckKeptAfterMinutes;
 // The extension list of profile 0 to 5; nullptr for any other number.
 const SettingKey *SupportedFormats(int profile);
 // Every key of the table, for tools that walk them all.
@@ -77,3 +77,13 @@ inline bool TrueDimensionsActive()
 // number as the default.
 inline constexpr int MaxRetries = 10;
 int RetryCount();
+
+// What the size probes keep of the files a run may download, so that each is fetched once: the
+// whole body of a file of at most KeptFileBytes, up to KeptTotalBytes in all (settings
+// "KeepProbedFileMB" and "KeepProbedTotalMB", in MiB; 0 keeps none). A stored value outside the
+// range is taken as its nearest end, one that is no number as the default.
+qint64 KeptFileBytes();
+qint64 KeptTotalBytes();
+// A kept file saved more than this many minutes after its probe is first asked about again, whether
+// it changed meanwhile (setting "RecheckKeptAfterMinutes").
+int RecheckKeptMinutes();

@@ -144,9 +144,11 @@ bool downloadRow(Engine &engine, int &i, RunCount &run)
 }
 
 // The files are fetched ahead of their turn, into temporary files of the download directory; each
-// is still saved, counted and logged in the list's order. A file that is kept is not asked for.
+// is still saved, counted and logged in the list's order. A file whose probe kept it is not asked
+// for again.
 void planAhead(Engine &engine, const QList<FoundFile> &files)
 {
+    engine.inetDL.TakeKeptBodiesFrom(engine.inetHeader, qint64(RecheckKeptMinutes()) * 60 * 1000);
     QList<HttpTransfer::Planned> planned;
     for (const FoundFile &file : files) {
         const QString dir = RowDirectory(engine.OutputDir, SiteDir(file.Address, engine.scan.WizardActive));

@@ -26,6 +26,8 @@ struct ProgramFlags {
     bool ExchangeOpen = false;
     // The scan's found files are all downloaded once it ends (vantrel-grab --download).
     bool DownloadAfterScan = false;
+    // Nothing the scan finds is downloaded in this run (vantrel-grab without --download).
+    bool ScanOnly = false;
 };
 
 // The program's shared state: the found list, the scan state, the run flags, the transfer

@@ -1,9 +1,12 @@
 #include "platform/httptransfer.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
+#include <sys/resource.h>
 #include <map>
 
 #include "core/constants.h"
@@ -50,11 +53,33 @@ QString aheadKey(const AheadEntry &e)
     return aheadKey(e.mode, e.planned.address, e.planned.headers);
 }
 
-WebRequest *newRequest(WebRequest::Mode mode, const HttpTransfer::Planned &planned, QObject *parent)
+// A body a probe kept, waiting for the download that takes it.
+struct KeptBody {
+    WebRequest *request;
+    qint64 since;
+};
+
+// "If-None-Match" and "If-Modified-Since" lines that ask whether the file of an answer has changed;
+// empty when the answer names neither its version nor its date.
+QString conditionalHeaders(const QString &answer)
 {
-    auto *request = new WebRequest(mode, planned.address, planned.headers, parent);
-    request->setFirstBytes(planned.firstBytes);
-    return request;
+    const ResponseHead head = ResponseHead::fromText(answer);
+    QString lines;
+    if (const QByteArray tag = head.value("ETag"); !tag.isEmpty())
+        lines += QLatin1String("If-None-Match: ") + QString::fromLatin1(tag) + QLatin1String("\r\n");
+    if (const QByteArray date = head.value("Last-Modified"); !date.isEmpty())
+        lines += QLatin1String("If-Modified-Since: ") + QString::fromLatin1(date) + QLatin1String("\r\n");
+    return lines;
+}
+
+// Each open file a kept body holds counts against the process's limit, with the connections: half
+// of it is left to them.
+int keptFilesAtOnce()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 512;
+    return int(std::min<rlim_t>(limit.rlim_cur / 2, 1 << 20));
 }
 
 WebRequest::Mode modeFor(HttpTransfer::Purpose purpose)
@@ -87,7 +112,25 @@ struct HttpTransfer::Private {
     // their own order, so one kind passes over none of another, nor holds its places.
     std::map<WebRequest::Mode, AheadLane> lanes;
 
+    // Probes: where and within what they keep bodies (none without a budget), and the bodies kept,
+    // by address.
+    QString keepDirectory;
+    std::shared_ptr<KeepBudget> keepBudget;
+    QHash<QString, KeptBody> kept;
+    // Downloads: the probes whose kept bodies they take, and after how long one is asked about again.
+    QPointer<HttpTransfer> keptSource;
+    qint64 recheckAfterMs = 0;
+    // A kept body that waits for the answer to whether its file is unchanged.
+    WebRequest *recheck = nullptr;
+
+    WebRequest *newRequest(WebRequest::Mode mode, const HttpTransfer::Planned &planned);
     void start(const HttpTransfer::Planned &planned, WebRequest::Mode mode);
+    void listen();
+    void onState(int state);
+    void keep();
+    std::optional<KeptBody> takeKept(const HttpTransfer::Planned &planned);
+    bool holdsKept(const HttpTransfer::Planned &planned) const;
+    void dropKept();
     void adopt(WebRequest *adopted);
     WebRequest *takeAhead(WebRequest::Mode mode, const QString &address, const QString &headers);
     void plan(WebRequest::Mode mode, const HttpTransfer::Planned &planned, const QString &spillDirectory);
@@ -96,6 +139,15 @@ struct HttpTransfer::Private {
     void release();
     const WebRequest::Outcome &outcome() const { return request ? request->outcome() : last; }
 };
+
+WebRequest *HttpTransfer::Private::newRequest(WebRequest::Mode mode, const HttpTransfer::Planned &planned)
+{
+    auto *made = new WebRequest(mode, planned.address, planned.headers, q);
+    made->setFirstBytes(planned.firstBytes);
+    if (mode == WebRequest::Mode::Probe && keepBudget)
+        made->keepBodyInto(keepDirectory, keepBudget);
+    return made;
+}
 
 void HttpTransfer::Private::start(const HttpTransfer::Planned &planned, WebRequest::Mode mode)
 {
@@ -106,9 +158,84 @@ void HttpTransfer::Private::start(const HttpTransfer::Planned &planned, WebReque
         adopt(ahead);
         return;
     }
-    request = newRequest(mode, planned, q);
-    QObject::connect(request, &WebRequest::stateChanged, q, &HttpTransfer::StateChanged);
+    HttpTransfer::Planned asked = planned;
+    if (std::optional<KeptBody> body = mode == WebRequest::Mode::Stream ? takeKept(planned) : std::nullopt) {
+        if (TickCount() - body->since <= recheckAfterMs) {
+            adopt(body->request);
+            return;
+        }
+        // Kept for long: it serves only when the server says the file is still the same.
+        const QString conditions = conditionalHeaders(body->request->outcome().headerText);
+        if (conditions.isEmpty()) {
+            body->request->abandon();
+        } else {
+            recheck = body->request;
+            asked.headers += conditions;
+        }
+    }
+    request = newRequest(mode, asked);
+    listen();
     request->begin();
+}
+
+void HttpTransfer::Private::listen()
+{
+    QObject::connect(request, &WebRequest::stateChanged, q, [this](int state) { onState(state); });
+}
+
+void HttpTransfer::Private::onState(int state)
+{
+    if (recheck && state == TransferState::ResponseCompleted && request->outcome().status == 304) {
+        std::exchange(request, nullptr)->abandon();
+        adopt(std::exchange(recheck, nullptr));
+        return;
+    }
+    // Changed, or not to be asked: the new answer is the one that counts.
+    if (recheck)
+        std::exchange(recheck, nullptr)->abandon();
+    if (state == TransferState::ResponseCompleted && request && request->keepsBody() && purpose == Purpose::HeaderProbe)
+        keep();
+    emit q->StateChanged(state);
+}
+
+// The probe is answered; its body goes on arriving, for the download that takes it over.
+void HttpTransfer::Private::keep()
+{
+    last = request->outcome();
+    QObject::disconnect(request, &WebRequest::stateChanged, nullptr, nullptr);
+    if (const auto old = kept.constFind(request->address()); old != kept.cend())
+        old->request->abandon();
+    kept.insert(request->address(), KeptBody{request, TickCount()});
+    request = nullptr;
+}
+
+std::optional<KeptBody> HttpTransfer::Private::takeKept(const HttpTransfer::Planned &planned)
+{
+    if (!holdsKept(planned))
+        return std::nullopt;
+    const KeptBody body = keptSource->d->kept.take(planned.address);
+    // A body that broke off is asked for afresh.
+    if (body.request->outcome().failed) {
+        body.request->abandon();
+        return std::nullopt;
+    }
+    body.request->setParent(q);
+    return body;
+}
+
+bool HttpTransfer::Private::holdsKept(const HttpTransfer::Planned &planned) const
+{
+    if (!keptSource)
+        return false;
+    const auto found = keptSource->d->kept.constFind(planned.address);
+    return found != keptSource->d->kept.cend() && found->request->headers() == planned.headers;
+}
+
+void HttpTransfer::Private::dropKept()
+{
+    for (const KeptBody &body : std::as_const(kept))
+        body.request->abandon();
+    kept.clear();
 }
 
 // Takes over a request started ahead; what it has reported so far reaches the caller once the
@@ -116,9 +243,13 @@ void HttpTransfer::Private::start(const HttpTransfer::Planned &planned, WebReque
 void HttpTransfer::Private::adopt(WebRequest *adopted)
 {
     request = adopted;
-    request->stopSpilling();
-    QObject::connect(request, &WebRequest::stateChanged, q, &HttpTransfer::StateChanged);
+    // A probe's kept body still waits for its reader.
+    if (purpose != Purpose::HeaderProbe)
+        request->stopSpilling();
+    listen();
     const QList<int> states = request->states();
+    if (states.contains(TransferState::ResponseCompleted) && request->keepsBody() && purpose == Purpose::HeaderProbe)
+        keep();
     const quint64 current = generation;
     if (!states.isEmpty())
         QTimer::singleShot(0, q, [this, states, current] {
@@ -175,7 +306,7 @@ void HttpTransfer::Private::fillAhead(AheadLane &lane)
         }
         if (e.mode == WebRequest::Mode::Page && pageBytes >= AheadPageBudget)
             return;
-        e.request = newRequest(e.mode, e.planned, q);
+        e.request = newRequest(e.mode, e.planned);
         if (!e.spillDirectory.isEmpty())
             e.request->spillInto(e.spillDirectory);
         e.request->begin();
@@ -194,6 +325,8 @@ void HttpTransfer::Private::dropLane(AheadLane &lane)
 
 void HttpTransfer::Private::release()
 {
+    if (recheck)
+        std::exchange(recheck, nullptr)->abandon();
     if (!request)
         return;
     last = request->outcome();
@@ -209,6 +342,7 @@ HttpTransfer::~HttpTransfer()
 {
     DropAhead();
     d->release();
+    d->dropKept();
     delete d;
     CurlMulti::release();
 }
@@ -298,7 +432,9 @@ QString HttpTransfer::userAgent()
 void HttpTransfer::PlanAhead(const QList<Planned> &requests, const QString &spillDirectory)
 {
     for (const Planned &planned : requests)
-        d->plan(planned.firstBytes > 0 ? WebRequest::Mode::FirstBytes : modeFor(d->purpose), planned, spillDirectory);
+        if (!d->holdsKept(planned))
+            d->plan(planned.firstBytes > 0 ? WebRequest::Mode::FirstBytes : modeFor(d->purpose), planned,
+                    spillDirectory);
     for (auto &[mode, lane] : d->lanes)
         d->fillAhead(lane);
 }
@@ -334,6 +470,34 @@ void HttpTransfer::DropAhead()
 void HttpTransfer::DropPagesAhead()
 {
     d->dropLane(d->lanes[WebRequest::Mode::Page]);
+}
+
+void HttpTransfer::KeepBodies(const QString &directory, qint64 fileBytes, qint64 totalBytes)
+{
+    d->dropKept();
+    d->keepDirectory = directory;
+    d->keepBudget.reset();
+    if (!directory.isEmpty() && fileBytes > 0 && totalBytes > 0)
+        d->keepBudget = std::make_shared<KeepBudget>(KeepBudget{fileBytes, totalBytes, keptFilesAtOnce()});
+}
+
+bool HttpTransfer::KeepsBodies() const
+{
+    return d->keepBudget != nullptr;
+}
+
+void HttpTransfer::DropKeptBody(const QString &address)
+{
+    if (const auto found = d->kept.constFind(address); found != d->kept.cend()) {
+        found->request->abandon();
+        d->kept.erase(found);
+    }
+}
+
+void HttpTransfer::TakeKeptBodiesFrom(HttpTransfer &probes, qint64 recheckAfterMs)
+{
+    d->keptSource = &probes;
+    d->recheckAfterMs = recheckAfterMs;
 }
 
 void HttpTransfer::setConnectionsPerServer(int connections)

@@ -97,6 +97,19 @@ public:
     void DropAhead();
     // Drops only the pages planned or read ahead.
     void DropPagesAhead();
+    // Size probes keep the bodies of the files they ask for (HeaderProbe), so that a download need
+    // not ask again: a probe asks with GET, and the body of a 200 answer of at most fileBytes, up to
+    // totalBytes in all, goes on arriving into a hidden temporary file in directory once its headers
+    // are reported. An empty directory keeps none. Drops the bodies kept so far.
+    void KeepBodies(const QString &directory, qint64 fileBytes, qint64 totalBytes);
+    bool KeepsBodies() const;
+    // Drops the body kept of address, which no download is going to ask for.
+    void DropKeptBody(const QString &address);
+    // Downloads take over the bodies that probes keeps (Download): an Execute with a probe's address
+    // and headers gets its answer and body instead of a new request, and PlanAhead starts none for
+    // it. A body kept for more than recheckAfterMs serves only when a conditional request finds the
+    // file unchanged (304); otherwise that request's answer is the download's.
+    void TakeKeptBodiesFrom(HttpTransfer &probes, qint64 recheckAfterMs);
     // How many connections all instances together open to one server at most (1 at the start);
     // requests beyond it wait for a free connection.
     static void setConnectionsPerServer(int connections);

@@ -27,6 +27,11 @@ QSet<QString> &getOnlyServers()
     return servers;
 }
 
+std::unique_ptr<QTemporaryFile> spillFile(const QString &directory)
+{
+    return std::make_unique<QTemporaryFile>(directory + QLatin1String("/.vantrel-XXXXXX"));
+}
+
 QString serverOf(const QString &address)
 {
     const QUrl url = RequestUrl(address);
@@ -60,7 +65,7 @@ bool transientResult(CURLcode result)
 } // namespace
 
 WebRequest::WebRequest(Mode mode, const QString &address, const QString &headerBlock, QObject *parent)
-    : CurlClient(parent), m_mode(mode), m_address(address),
+    : CurlClient(parent), m_mode(mode), m_address(address), m_headerBlock(headerBlock),
       m_speed(Limits::SlowTransferMinBytes, Limits::SlowTransferWindowMs)
 {
     m_idleTimer.setSingleShot(true);
@@ -74,10 +79,31 @@ WebRequest::WebRequest(Mode mode, const QString &address, const QString &headerB
     m_headers = curl_slist_append(m_headers, "Accept-Encoding: identity");
 }
 
+bool KeepBudget::take(qint64 bytes)
+{
+    if (bytes > fileBytes || usedBytes + bytes > totalBytes || usedFiles >= files)
+        return false;
+    usedBytes += bytes;
+    ++usedFiles;
+    return true;
+}
+
+void KeepBudget::give(qint64 bytes)
+{
+    usedBytes -= bytes;
+    --usedFiles;
+}
+
 void WebRequest::spillInto(const QString &directory)
 {
-    m_spill = std::make_unique<QTemporaryFile>(directory + QLatin1String("/.vantrel-XXXXXX"));
+    m_spill = spillFile(directory);
     m_spilling = true;
+}
+
+void WebRequest::keepBodyInto(const QString &directory, std::shared_ptr<KeepBudget> budget)
+{
+    m_keepDirectory = directory;
+    m_keepBudget = std::move(budget);
 }
 
 void WebRequest::begin()
@@ -91,7 +117,7 @@ void WebRequest::begin()
         return;
     }
     m_easy = curl_easy_init();
-    configure(m_mode == Mode::Probe && !getOnlyServers().contains(serverOf(m_address)));
+    configure(m_mode == Mode::Probe && !m_keepBudget && !getOnlyServers().contains(serverOf(m_address)));
     start();
 }
 
@@ -101,6 +127,8 @@ WebRequest::~WebRequest()
     if (m_easy)
         curl_easy_cleanup(m_easy);
     curl_slist_free_all(m_headers);
+    if (keepsBody())
+        m_keepBudget->give(m_keptBytes);
 }
 
 void WebRequest::configure(bool head)
@@ -224,7 +252,27 @@ size_t WebRequest::takeHeaderLine(const QByteArray &line)
         return 0;
     }
     m_headersIn = true;
+    // Decided before the body's first bytes, which may come within this very call.
+    if (m_mode == Mode::Probe && m_keepBudget)
+        startKeeping(head.status(), announced);
     return line.size();
+}
+
+// The whole file's body is kept when the budget allows it: the probe goes on as a download that
+// nobody reads yet.
+void WebRequest::startKeeping(int status, std::optional<qint64> length)
+{
+    if (status != 200 || !length || !m_keepBudget->take(*length))
+        return;
+    m_spill = spillFile(m_keepDirectory);
+    if (!m_spill->open()) {
+        m_spill.reset();
+        m_keepBudget->give(*length);
+        return;
+    }
+    m_keptBytes = *length;
+    m_spilling = true;
+    m_mode = Mode::Stream;
 }
 
 size_t WebRequest::takeBody(const char *data, size_t size)

@@ -7,9 +7,24 @@
 #include <curl/curl.h>
 #include <deque>
 #include <memory>
+#include <optional>
 
 #include "platform/curlmulti.h"
 #include "platform/speedlimit.h"
+
+// What the size probes of one transfer instance may keep of the bodies they fetch: bytes per file
+// and in all, and files at once, each of which holds an open file.
+struct KeepBudget {
+    qint64 fileBytes = 0;
+    qint64 totalBytes = 0;
+    int files = 0;
+    qint64 usedBytes = 0;
+    int usedFiles = 0;
+
+    // Reserves room for a file of bytes; false when it is more than the budget allows.
+    bool take(qint64 bytes);
+    void give(qint64 bytes);
+};
 
 // One request of the transfer component on libcurl: it runs by itself once started, whether or not
 // anyone waits for it yet, and keeps what the caller will ask for. What it keeps and when it is done
@@ -51,11 +66,19 @@ public:
     void stopSpilling() { m_spilling = false; }
     // How many bytes of the body a FirstBytes request keeps; call before begin().
     void setFirstBytes(qint64 bytes) { m_firstBytes = bytes; }
+    // A Probe that keeps the body of a whole file within budget: it asks with GET, and an answer of
+    // 200 whose length the budget allows goes on as a download (Stream) whose body waits in a
+    // temporary file in directory. Call before begin().
+    void keepBodyInto(const QString &directory, std::shared_ptr<KeepBudget> budget);
+    // True once the probe keeps its body.
+    bool keepsBody() const { return m_keptBytes >= 0; }
     // Sends the request; one that cannot be sent fails at once.
     void begin();
 
     Mode mode() const { return m_mode; }
     const QString &address() const { return m_address; }
+    // The header block the request was made with.
+    const QString &headers() const { return m_headerBlock; }
     // True while the caller has to wait: until the headers are in (Stream, Probe) or the end (Page, Whole).
     bool waiting() const { return m_waiting; }
     bool ended() const { return m_ended; }
@@ -103,6 +126,7 @@ private:
     bool retriesOnFreshConnection(CURLcode result);
     void fail(const QString &why, bool transient = false);
     void takeFirstBytes(const char *data, size_t size);
+    void startKeeping(int status, std::optional<qint64> length);
     void firstBytesIn();
     void report(int state);
     bool spill(const char *data, size_t size);
@@ -116,6 +140,7 @@ private:
 
     Mode m_mode;
     QString m_address;
+    QString m_headerBlock;
     CURL *m_easy = nullptr;
     curl_slist *m_headers = nullptr;
     bool m_running = false;
@@ -141,6 +166,10 @@ private:
     bool m_spilling = false;
     qint64 m_spilled = 0;
     qint64 m_spillRead = 0;
+    QString m_keepDirectory;
+    std::shared_ptr<KeepBudget> m_keepBudget;
+    // The length of the body kept; -1 while none is.
+    qint64 m_keptBytes = -1;
     QList<int> m_states;
     QTimer m_idleTimer;
     qint64 m_lastActivity = 0;

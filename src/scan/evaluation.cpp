@@ -50,6 +50,12 @@ bool downloadsFoundFiles(Engine &engine)
     return (direct || engine.flags.DownloadAfterScan) && engine.planDownloads;
 }
 
+// A probe that keeps its file's body is that file's download, unless the file is too large.
+bool probesKeepFiles(const Engine &engine)
+{
+    return probes(engine) && engine.inetHeader.KeepsBodies() && !ReadsTrueSize(engine);
+}
+
 void appendFoundRow(Engine &engine, const FoundFile &file)
 {
     engine.found.appendRow(file, FoundRowText(file, engine.view().value(Control::optListDisplay)), true);
@@ -144,8 +150,12 @@ void evaluate(Engine &engine, const QString &candidate, const QString &page, con
     if (!keepsRow(engine, record)) {
         // FoundFileCount keeps counting the removed row.
         engine.found.removeRowAt(last);
+        engine.inetHeader.DropKeptBody(address);
         return;
     }
+    // Only a file whose body its probe did not keep is asked for again.
+    if (probesKeepFiles(engine) && downloadsFoundFiles(engine))
+        engine.planDownloads(engine, {record});
     addToTotal(engine, record.Size);
     afterAddition(engine);
 }
@@ -163,7 +173,7 @@ void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &
 void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QString &page)
 {
     const bool probe = probes(engine);
-    const bool download = downloadsFoundFiles(engine);
+    const bool download = downloadsFoundFiles(engine) && !probesKeepFiles(engine);
     if (!probe && !download)
         return;
     QList<FoundFile> files;

@@ -1,5 +1,7 @@
 #include "scan/scandriver.h"
 
+#include <QFileInfo>
+
 #include "core/constants.h"
 #include "core/langtext.h"
 #include "core/messages.h"
@@ -19,6 +21,14 @@ namespace {
 // "N/A": a height or width that is not known.
 constexpr int UnknownSizeText = 140;
 
+// The probes keep the files' bodies for a download of this run, which then need not ask again:
+// in the window any scan may be followed by one, on the console only a scan given a directory.
+void keepProbedFiles(Engine &engine)
+{
+    const bool keeps = !engine.flags.ScanOnly && QFileInfo(engine.OutputDir).isDir();
+    engine.inetHeader.KeepBodies(keeps ? engine.OutputDir : QString(), KeptFileBytes(), KeptTotalBytes());
+}
+
 void beginScan(Engine &engine)
 {
     if (!engine.scan.WizardActive) {
@@ -28,6 +38,7 @@ void beginScan(Engine &engine)
     engine.scan.IsScanning = true;
     engine.scan.FailedDownloads = 0;
     HttpTransfer::setConnectionsPerServer(ConnectionsPerServer());
+    keepProbedFiles(engine);
     // A new run reads every page afresh.
     engine.pages.clear();
 }

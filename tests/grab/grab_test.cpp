@@ -346,23 +346,37 @@ TEST(Grab, ControlCharactersOfAnAddressAreNeverPrintedRaw)
 } // namespace
 
 namespace {
-TEST(Grab, DownloadsEveryFoundFileByteForByte)
+TEST(Grab, DownloadsEveryFoundFileByteForByteWithOneRequestEach)
 {
     FixtureSite web;
-    QTemporaryDir dir;
-    const QString target = dir.filePath(QStringLiteral("new/sub"));
-    const GrabRun run = grab({QStringLiteral("--level"), QStringLiteral("1"), QStringLiteral("--download"), target,
-                              web.url(QStringLiteral("/index.htm"))});
-    EXPECT_EQ(run.exitCode, 0) << run.err.constData();
-    const QStringList lines = QString::fromUtf8(run.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_GE(lines.size(), 5);
-    for (const QString &line : lines) {
-        const QString address = line.section(u'*', 0, 0);
-        SCOPED_TRACE(address.toStdString());
-        QFile saved(target + u'/' + address.section(u'/', -1));
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-        const QString path = QUrl(address).path();
-        EXPECT_EQ(saved.readAll(), FixtureSite::PictureBody(path, web.sizeOf(address)));
+    // The size probe's answer is the download: each file is asked for once, with GET.
+    for (const char *connections : {"1", "4"}) {
+        SCOPED_TRACE(connections);
+        web.site.clearReceived();
+        web.other.clearReceived();
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("new/sub"));
+        const GrabRun run =
+            grab({QStringLiteral("--connections"), QLatin1String(connections), QStringLiteral("--level"),
+                  QStringLiteral("1"), QStringLiteral("--download"), target, web.url(QStringLiteral("/index.htm"))});
+        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        const QStringList lines = QString::fromUtf8(run.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 5);
+        for (const QString &line : lines) {
+            const QString address = line.section(u'*', 0, 0);
+            SCOPED_TRACE(address.toStdString());
+            QFile saved(target + u'/' + address.section(u'/', -1));
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            const QString path = QUrl(address).path();
+            EXPECT_EQ(saved.readAll(), FixtureSite::PictureBody(path, web.sizeOf(address)));
+            const HttpFixture &server = address.startsWith(web.url(QString())) ? web.site : web.other;
+            QStringList methods;
+            for (const HttpFixture::Received &r : server.received())
+                if (r.path == path)
+                    methods.append(r.method);
+            EXPECT_EQ(methods, QStringList{QStringLiteral("GET")});
+        }
+        EXPECT_EQ(tree(target).size(), lines.size());
     }
 }
 
