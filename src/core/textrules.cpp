@@ -54,3 +54,31 @@ QString KeepWordCharacters(const QString &text, QStringView extra)
     }
     return kept;
 }
+
+namespace {
+char16_t foldedCase(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    return QChar::toCaseFolded(c);
+}
+} // namespace
+
+qsizetype IndexOfAnyCase(QStringView text, QLatin1StringView needle, qsizetype from)
+{
+    const qsizetype n = needle.size();
+    if (n == 0)
+        return from <= text.size() ? from : -1;
+    const char16_t *t = text.utf16();
+    const char16_t first = foldedCase(char16_t(uchar(needle.data()[0])));
+    for (qsizetype i = from, last = text.size() - n; i <= last; ++i) {
+        if (foldedCase(t[i]) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < n && foldedCase(t[i + k]) == foldedCase(char16_t(uchar(needle.data()[k]))))
+            ++k;
+        if (k == n)
+            return i;
+    }
+    return -1;
+}

@@ -2,6 +2,7 @@
 
 #include "core/langtext.h"
 #include "core/settingkeys.h"
+#include "core/textrules.h"
 #include "engine/engine.h"
 #include "engine/urlhelpers.h"
 #include "scan/attributes.h"
@@ -22,9 +23,9 @@ QString unknownValue()
 }
 
 // Height or width of a picture tag, read only when the word stands inside the tag itself.
-QString tagSize(const QString &piece, QLatin1String word, std::optional<QString> (*value)(const QString &))
+QString tagSize(QStringView piece, QLatin1String word, std::optional<QString> (*value)(QStringView))
 {
-    const qsizetype at = piece.indexOf(word, 0, Qt::CaseInsensitive);
+    const qsizetype at = IndexOfAnyCase(piece, word);
     const qsizetype tagEnd = piece.indexOf(u'>');
     if (at < 0 || tagEnd < 0 || at > tagEnd)
         return unknownValue();
@@ -41,11 +42,12 @@ QString pictureAddress(QString value, const QString &page)
     return GetURLPath(page, false) + value;
 }
 
-std::optional<Candidate> pictureCandidate(const QString &piece, const QString &page, const QString &base)
+std::optional<Candidate> pictureCandidate(QStringView piece, const QString &page, const QString &base)
 {
     const QString height = tagSize(piece, L("height"), HeightValue);
     const QString width = tagSize(piece, L("width"), WidthValue);
-    QString value = PictureSrcValue(piece).value_or(piece);
+    std::optional<QString> src = PictureSrcValue(piece);
+    QString value = src ? std::move(*src) : piece.toString();
     if (!HoldsScheme(value))
         value.prepend(base);
     if (HoldsForbiddenFileCharacter(value))
@@ -74,7 +76,7 @@ PictureTags pictureCandidates(const QString &text, const QString &page)
     PictureTags found;
     found.count = int(pieces.size()) - 1;
     for (int u = 1; u <= found.count; ++u) {
-        if (std::optional<Candidate> c = pictureCandidate(pieces.at(u).toString(), page, base)) {
+        if (std::optional<Candidate> c = pictureCandidate(pieces.at(u), page, base)) {
             found.candidates.append(*c);
             found.tags.append(u);
         }
@@ -126,9 +128,10 @@ bool takeStartPicture(Engine &engine, const QString &page)
     return true;
 }
 
-std::optional<Candidate> linkCandidate(Engine &engine, const QString &piece, const QString &page, const QString &base)
+std::optional<Candidate> linkCandidate(Engine &engine, QStringView piece, const QString &page, const QString &base)
 {
-    QString value = HrefValue(piece).value_or(piece);
+    std::optional<QString> href = HrefValue(piece);
+    QString value = href ? std::move(*href) : piece.toString();
     // Only the exact lower-case schemes count here.
     if (!HoldsScheme(value, Qt::CaseSensitive))
         value.prepend(base);
@@ -204,7 +207,7 @@ void ExtractLinkedFiles(Engine &engine, const QString &page, bool isFrame)
     const QList<QStringView> pieces = SplitAtTag(*text, L("<a"));
     const QString base = BaseAddress(*text);
     for (qsizetype j = 1; j < pieces.size(); ++j)
-        if (std::optional<Candidate> c = linkCandidate(engine, pieces.at(j).toString(), page, base))
+        if (std::optional<Candidate> c = linkCandidate(engine, pieces.at(j), page, base))
             candidates.append(*c);
     evaluateLinked(engine, candidates, page);
 }
