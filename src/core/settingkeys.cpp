@@ -47,7 +47,19 @@ QString SettingKey::value() const
     const auto it = overrides().constFind(this);
     if (it != overrides().constEnd())
         return it.value();
-    return GetSetting(app(), QLatin1String(section), QLatin1String(key), defaultValue());
+    // A scan reads the same few keys for every tag it meets. What the store holds changes only by
+    // this program's writes (the store reads its file once), so a key's text is kept until the next.
+    struct Read {
+        quint64 generation = 0;
+        std::optional<QString> stored;
+    };
+    static QHash<const SettingKey *, Read> reads;
+    Read &read = reads[this];
+    if (read.generation != SettingsGeneration()) {
+        read.stored = StoredSetting(app(), QLatin1String(section), QLatin1String(key));
+        read.generation = SettingsGeneration();
+    }
+    return read.stored ? *read.stored : defaultValue();
 }
 
 int SettingKey::intValue(bool *ok) const
