@@ -36,7 +36,7 @@ void FetchPagesAhead(Engine &engine, const QStringList &pages)
 {
     QStringList unread;
     for (const QString &page : pages)
-        if (!engine.scan.PagesSearchedForFiles.contains(page) && !engine.pages.find(page))
+        if (!engine.scan.PagesSearchedForFiles.contains(page) && !engine.pages.contains(page))
             unread.append(page);
     engine.inetDL.PlanPagesAhead(unread);
 }
