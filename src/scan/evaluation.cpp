@@ -82,6 +82,8 @@ void showTotals(Engine &engine)
     SumSelectedSizes(engine);
     const ScanState &scan = engine.scan;
     EngineView &view = engine.view();
+    if (!view.showsScanTexts())
+        return;
     view.setText(Control::lblFileInfo0, LangText(137) + RoundedNumberText(double(scan.SelectedBytesTotal) / 1024));
     view.setText(Control::lblFoundPics, QString::number(scan.FoundFileCount) + LangText(9) + L(" (") +
                                             RoundedNumberText(double(scan.FoundBytesTotal) / 1024 / 1024) + L(" MB)"));
@@ -117,9 +119,11 @@ void evaluate(Engine &engine, const QString &candidate, const QString &page, con
     if (candidate.contains(L("ftp://"), Qt::CaseInsensitive))
         return;
     const QString address = ResolveParentDirs(candidate);
-    const FoundFile file{address, page, QString(), height, width};
+    FoundFile file{address, page, QString(), height, width};
     if (!accepted(engine, file, typeKnown))
         return;
+    // The row keeps the address as long as the list lives: without the room it was built with.
+    file.Address.squeeze();
     ScanState &scan = engine.scan;
     appendFoundRow(engine, file);
     scan.HeaderText = QStringLiteral("1");

@@ -72,4 +72,18 @@ TEST(TextRules, IndexOfAnyCaseAnswersAsQtDoes)
             }
     }
 }
+
+// Whatever character stands where a match would start, the answer is Qt's: the characters beyond
+// ASCII that fold to an ASCII letter start a match too.
+TEST(TextRules, IndexOfAnyCaseFoldsEveryFirstCharacterAsQtDoes)
+{
+    for (const char *needle : {"src=", "kelvin", "<a", "i", "frameset"}) {
+        const QString rest = QString::fromLatin1(needle + 1);
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            const QString text = QStringLiteral("x.") + QChar(char16_t(c)) + rest + QStringLiteral(" ") + QChar(char16_t(c));
+            const qsizetype expected = QStringView(text).indexOf(QLatin1String(needle), 0, Qt::CaseInsensitive);
+            ASSERT_EQ(IndexOfAnyCase(text, QLatin1String(needle)), expected) << needle << " U+" << std::hex << unsigned(c);
+        }
+    }
+}
 } // namespace
