@@ -38,11 +38,6 @@ bool accepted(Engine &engine, const FoundFile &file, bool typeKnown)
            passesTagFilters(engine, file) && (typeKnown || IsSupportedFile(file.Address, wizard));
 }
 
-bool probes(const Engine &engine)
-{
-    return Key::DontFingerFiles.intValue() == 0 || engine.scan.WizardActive;
-}
-
 void appendFoundRow(Engine &engine, const FoundFile &file)
 {
     engine.found.appendRow(file, FoundRowText(file, engine.view().value(Control::optListDisplay)), true);
@@ -128,7 +123,7 @@ void evaluate(Engine &engine, const QString &candidate, const QString &page, con
     appendFoundRow(engine, file);
     scan.HeaderText = QStringLiteral("1");
     std::optional<PictureSize> trueSize;
-    if (probes(engine))
+    if (ProbesSizes(engine))
         trueSize = RequestHeader(engine, address, page);
 
     const int last = engine.found.count() - 1;
@@ -157,9 +152,14 @@ void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &
     YieldEventsThrottled();
 }
 
+bool ProbesSizes(const Engine &engine)
+{
+    return Key::DontFingerFiles.intValue() == 0 || engine.scan.WizardActive;
+}
+
 void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QString &page)
 {
-    if (!probes(engine))
+    if (!ProbesSizes(engine))
         return;
     QList<HttpTransfer::Planned> planned;
     for (const Candidate &c : candidates) {

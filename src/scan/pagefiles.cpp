@@ -89,7 +89,7 @@ PictureTags pictureCandidates(const QString &text, const QString &page)
 void probeNextPage(Engine &engine)
 {
     const QString next = engine.scan.NextPage;
-    if (next.isEmpty() || ModernPagesActive() || engine.scan.PagesSearchedForFiles.contains(next))
+    if (next.isEmpty() || !ProbesSizes(engine) || ModernPagesActive() || engine.scan.PagesSearchedForFiles.contains(next))
         return;
     std::optional<QString> text = engine.inetDL.PeekPage(next);
     if (const std::optional<CachedPage> cached = engine.pages.find(next); !text && cached)
