@@ -14,15 +14,24 @@ bool fitsLatin1(QStringView text)
 }
 } // namespace
 
+PageCache::Text PageCache::pack(const QString &text)
+{
+    if (text.isEmpty() || !fitsLatin1(text))
+        return {text, {}};
+    return {{}, text.toLatin1()};
+}
+
+QString PageCache::unpack(const Text &text)
+{
+    return text.latin1.isNull() ? text.wide : QString::fromLatin1(text.latin1);
+}
+
 std::optional<CachedPage> PageCache::find(const QString &address) const
 {
     const auto it = m_pages.constFind(address);
     if (it == m_pages.cend())
         return std::nullopt;
-    CachedPage page = it->page;
-    if (!it->latin1Text.isNull())
-        page.text = QString::fromLatin1(it->latin1Text);
-    return page;
+    return CachedPage{unpack(it->text), unpack(it->header), it->failure};
 }
 
 void PageCache::insert(const QString &address, const CachedPage &page)
@@ -33,12 +42,7 @@ void PageCache::insert(const QString &address, const CachedPage &page)
         return;
     while (m_bytes + bytes > m_budget)
         remove(m_order.front());
-    Entry entry{page, {}, bytes};
-    if (!page.text.isEmpty() && fitsLatin1(page.text)) {
-        entry.latin1Text = page.text.toLatin1();
-        entry.page.text = QString();
-    }
-    m_pages.insert(address, std::move(entry));
+    m_pages.insert(address, Entry{pack(page.text), pack(page.header), page.failure, bytes});
     m_order.push_back(address);
     m_bytes += bytes;
 }

@@ -35,13 +35,20 @@ public:
     qint64 bytes() const { return m_bytes; }
 
 private:
-    // A page whose characters all fit in one byte each (most pages) is held in half the room; the
-    // budget still counts two bytes a character, so what is kept does not depend on the text.
+    // A text whose characters all fit in one byte each (most pages and every header) is held in half
+    // the room; the budget still counts two bytes a character, so what is kept does not depend on it.
+    struct Text {
+        QString wide;
+        QByteArray latin1;
+    };
     struct Entry {
-        CachedPage page;
-        QByteArray latin1Text;
+        Text text;
+        Text header;
+        QString failure;
         qint64 bytes = 0;
     };
+    static Text pack(const QString &text);
+    static QString unpack(const Text &text);
     void remove(const QString &address);
 
     qint64 m_budget;

@@ -1,5 +1,7 @@
 #include "scan/pagefiles.h"
 
+#include <QSet>
+
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "core/textrules.h"
@@ -22,6 +24,18 @@ QString unknownValue()
     return LangText(140);
 }
 
+// The few heights and widths a site uses come again on every page: each row of the found list
+// shares one text for them instead of holding its own. Bounded, for pages of endless sizes.
+QString shared(const QString &text)
+{
+    static QSet<QString> texts;
+    if (const auto it = texts.constFind(text); it != texts.constEnd())
+        return *it;
+    if (text.size() <= 8 && texts.size() < 4096)
+        texts.insert(text);
+    return text;
+}
+
 // Height or width of a picture tag, read only when the word stands inside the tag itself.
 QString tagSize(QStringView piece, QLatin1String word, std::optional<QString> (*value)(QStringView))
 {
@@ -29,7 +43,8 @@ QString tagSize(QStringView piece, QLatin1String word, std::optional<QString> (*
     const qsizetype tagEnd = piece.indexOf(u'>');
     if (at < 0 || tagEnd < 0 || at > tagEnd)
         return unknownValue();
-    return value(piece).value_or(unknownValue());
+    const std::optional<QString> size = value(piece);
+    return size ? shared(*size) : unknownValue();
 }
 
 QString pictureAddress(QString value, const QString &page)
