@@ -6,7 +6,7 @@ VANTREL_BUILD="${VANTREL_BUILD:-$VANTREL_ROOT/build}"
 
 PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-image-formats-plugins qt6-gtk-platformtheme libqt6sql6-sqlite
   libx11-dev liblz4-dev libgl-dev libxkbcommon-dev libgumbo-dev libgtest-dev libgmock-dev libcpp-httplib-dev libcurl4-openssl-dev libsqlite3-dev xvfb xauth fonts-dejavu-core
-  xdg-utils curl wget python3 clang libclang-rt-14-dev chromium firefox-esr
+  xdg-utils curl wget nginx openssl python3 clang libclang-rt-14-dev chromium firefox-esr
   desktop-file-utils appstream man-db dpkg-dev file x11-utils qt6-translations-l10n)
 
 install_packages() {

@@ -1,5 +1,6 @@
 #include "grab_consoleview.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ QString oneLine(QString text)
 
 QString Printable(const QString &text)
 {
+    // Most texts hold no control character and are given back as they are.
+    if (std::none_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {

@@ -22,6 +22,8 @@ public:
     ~ConsoleView() override;
 
     void setText(Control c, const QString &text) override;
+    // The scan's texts show only on a terminal.
+    bool showsScanTexts() const override { return m_terminal; }
     QString text(Control c) const override;
     bool isChecked(Control c) const override;
     int value(Control c) const override;

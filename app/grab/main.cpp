@@ -1,11 +1,12 @@
 // vantrel-grab: the scan engine on the command line.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSaveFile>
 #include <cstdio>
 
 #include "core/langtext.h"
 #include "core/settingkeys.h"
-#include "core/textfile.h"
 #include "download/downloaddriver.h"
 #include "engine/engine.h"
 #include "grab_consoleview.h"
@@ -23,27 +24,21 @@ void print(FILE *stream, const QString &text)
     std::fputs(qUtf8Printable(text), stream);
 }
 
-bool writeList(const QString &text, const QString &file)
+// The found list as the console writes it, with the control characters of its addresses escaped,
+// to standard output or into file (replaced only when the new one is complete).
+bool writeList(const FoundListModel &found, const QString &file)
 {
+    const auto printable = [](FoundFile record) {
+        record.Address = Printable(record.Address);
+        record.PageAddress = Printable(record.PageAddress);
+        return record;
+    };
     if (file.isEmpty()) {
-        const QByteArray bytes = text.toUtf8();
-        return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size()) &&
-               std::fflush(stdout) == 0;
+        QFile out;
+        return out.open(stdout, QIODevice::WriteOnly) && WriteDownloadList(found, out, printable) && out.flush();
     }
-    return WriteTextFileAtomically(file, text);
-}
-
-// The found list as the console writes it: addresses with their control characters escaped.
-QString printableList(const FoundListModel &found)
-{
-    FoundListModel list;
-    for (int i = 0; i < found.count(); ++i) {
-        FoundFile file = found.record(i);
-        file.Address = Printable(file.Address);
-        file.PageAddress = Printable(file.PageAddress);
-        list.appendRow(file, file.Address, false);
-    }
-    return FormatDownloadList(list);
+    QSaveFile out(file);
+    return out.open(QIODevice::WriteOnly) && WriteDownloadList(found, out, printable) && out.commit();
 }
 
 // Each file that fails has its own line on standard error (ConsoleView); a summary follows them.
@@ -107,7 +102,7 @@ int scan(const GrabOptions &options)
     ScanAddresses(engine);
     view.finishStatus();
 
-    if (!writeList(printableList(engine.found), options.listFile)) {
+    if (!writeList(engine.found, options.listFile)) {
         print(stderr, QStringLiteral("vantrel-grab: cannot write the list to %1\n").arg(Printable(options.listFile)));
         return Failure;
     }

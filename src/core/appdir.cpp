@@ -19,7 +19,11 @@ QString ApplicationDirectory()
 {
     if (!overrideDir().isEmpty())
         return overrideDir();
-    return ApplicationDirectoryOf(QCoreApplication::applicationDirPath());
+    if (!QCoreApplication::instance())
+        return ApplicationDirectoryOf(QCoreApplication::applicationDirPath());
+    // The program's files stay where they were installed while it runs.
+    static const QString dir = ApplicationDirectoryOf(QCoreApplication::applicationDirPath());
+    return dir;
 }
 
 QString ApplicationDirectoryOf(const QString &executableDir)

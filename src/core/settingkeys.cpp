@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "core/constants.h"
 #include "core/langtext.h"
@@ -31,11 +33,45 @@ QHash<const SettingKey *, QString> &overrides()
     static QHash<const SettingKey *, QString> values;
     return values;
 }
+
+quint64 s_overrideGeneration = 1;
+
+// A scan reads the same few keys for every tag it meets. What the store holds changes only by this
+// program's writes (the store reads its file once), so a key's text, and the number it reads as,
+// are kept until the next write or override. A default worked out anew each time is not kept.
+struct Read {
+    quint64 storeGeneration = 0;
+    quint64 overrideGeneration = 0;
+    QString text;
+    bool kept = false;
+    std::optional<std::pair<int, bool>> number;
+};
+
+Read &currentRead(const SettingKey &key)
+{
+    static QHash<const SettingKey *, Read> reads;
+    Read &read = reads[&key];
+    if (read.kept && read.storeGeneration == SettingsGeneration() && read.overrideGeneration == s_overrideGeneration)
+        return read;
+    read.storeGeneration = SettingsGeneration();
+    read.overrideGeneration = s_overrideGeneration;
+    read.number.reset();
+    if (const auto it = overrides().constFind(&key); it != overrides().constEnd()) {
+        read.text = it.value();
+        read.kept = true;
+        return read;
+    }
+    std::optional<QString> stored = StoredSetting(app(), QLatin1String(key.section), QLatin1String(key.key));
+    read.kept = stored.has_value() || !key.computedDefault;
+    read.text = stored ? std::move(*stored) : key.defaultValue();
+    return read;
+}
 } // namespace
 
 void OverrideSettingForRun(const SettingKey &key, const QString &value)
 {
     overrides().insert(&key, value);
+    ++s_overrideGeneration;
 }
 
 QString SettingKey::defaultValue() const
@@ -45,15 +81,20 @@ QString SettingKey::defaultValue() const
 
 QString SettingKey::value() const
 {
-    const auto it = overrides().constFind(this);
-    if (it != overrides().constEnd())
-        return it.value();
-    return GetSetting(app(), QLatin1String(section), QLatin1String(key), defaultValue());
+    return currentRead(*this).text;
 }
 
 int SettingKey::intValue(bool *ok) const
 {
-    return SettingTextToInt(value(), ok);
+    Read &read = currentRead(*this);
+    if (!read.number) {
+        bool valid = false;
+        const int number = SettingTextToInt(read.text, &valid);
+        read.number = std::pair(number, valid);
+    }
+    if (ok)
+        *ok = read.number->second;
+    return read.number->first;
 }
 
 void SettingKey::save(const QString &v) const

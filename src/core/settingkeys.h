@@ -11,7 +11,7 @@ struct SettingKey {
     QString (*computedDefault)() = nullptr;
 
     QString defaultValue() const;
-    // Reads the key now; settings are never cached.
+    // Reads the key as the store holds it now, with its default when the store holds none.
     QString value() const;
     // Reads the key as a whole number; ok is false when the stored text is not a number.
     int intValue(bool *ok = nullptr) const;

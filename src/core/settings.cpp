@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "core/inifile.h"
 #include "core/settingsformat.h"
@@ -32,6 +33,8 @@ QSettings &store(const QString &app)
     }
     return *slot;
 }
+
+quint64 s_generation = 1;
 
 QString storeKey(const QString &section, const QString &key)
 {
@@ -60,8 +63,30 @@ bool sectionExists(const QSettings &s, const QString &group)
 
 QString SettingsStorePath(const QString &app)
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1String("/vantrel/") + app
-           + QLatin1String(".ini");
+    // The location follows XDG_CONFIG_HOME and HOME, which may change while the program runs; asking
+    // for it anew costs more than the read it serves.
+    static QByteArray configHome, home;
+    static QString location;
+    QByteArray nowConfigHome = qgetenv("XDG_CONFIG_HOME");
+    QByteArray nowHome = qgetenv("HOME");
+    if (location.isEmpty() || nowConfigHome != configHome || nowHome != home) {
+        configHome = std::move(nowConfigHome);
+        home = std::move(nowHome);
+        location = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1String("/vantrel/");
+        ++s_generation;
+    }
+    return location + app + QLatin1String(".ini");
+}
+
+std::optional<QString> StoredSetting(const QString &app, const QString &section, const QString &key)
+{
+    const QVariant value = store(app).value(storeKey(section, key));
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+}
+
+quint64 SettingsGeneration()
+{
+    return s_generation;
 }
 
 QString GetSetting(const QString &app, const QString &section, const QString &key, const QString &defaultValue, bool ini)
@@ -71,8 +96,7 @@ QString GetSetting(const QString &app, const QString &section, const QString &ke
             return defaultValue;
         return IniFile::read(app, section, key, defaultValue);
     }
-    const QVariant value = store(app).value(storeKey(section, key));
-    return value.isValid() ? value.toString() : defaultValue;
+    return StoredSetting(app, section, key).value_or(defaultValue);
 }
 
 void SaveSetting(const QString &app, const QString &section, const QString &key, const QString &value, bool ini)
@@ -82,6 +106,7 @@ void SaveSetting(const QString &app, const QString &section, const QString &key,
             raise(QStringLiteral("SaveSetting [INI-File]"));
         return;
     }
+    ++s_generation;
     QSettings &s = store(app);
     s.setValue(storeKey(section, key), value);
     s.sync();
@@ -99,6 +124,7 @@ void DeleteSetting(const QString &app, const QString &section, const QString &ke
             raise(QStringLiteral("DeleteSetting [INI-File]"));
         return;
     }
+    ++s_generation;
     QSettings &s = store(app);
     const QString path = storeKey(section, key);
     const bool exists = key.isEmpty() ? sectionExists(s, path) : s.contains(path);

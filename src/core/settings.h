@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <stdexcept>
 
 // A failed write or delete, raised to the caller with the system's error number.
@@ -22,6 +23,11 @@ private:
 // application argument is instead the path of an INI-style text file.
 QString GetSetting(const QString &app, const QString &section, const QString &key, const QString &defaultValue = {},
                    bool ini = false);
+// The stored text of a setting of the store, none when it holds none.
+std::optional<QString> StoredSetting(const QString &app, const QString &section, const QString &key);
+// Changes whenever this program writes or deletes a setting of the store, or finds the store in
+// another place (XDG_CONFIG_HOME or HOME changed): what was read before may be read again.
+quint64 SettingsGeneration();
 void SaveSetting(const QString &app, const QString &section, const QString &key, const QString &value,
                  bool ini = false);
 // An empty key deletes the whole section with its sub-sections; in INI mode an empty section deletes the file.

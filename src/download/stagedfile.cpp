@@ -13,6 +13,8 @@
 namespace {
 // Small writes cost a system call each; a chunk of 1 KiB per write() would dominate a large download.
 constexpr qsizetype BufferBytes = 256 * 1024;
+// Every this many bytes written, the disk is asked to start writing them.
+constexpr qint64 WritebackBytes = 8 * 1024 * 1024;
 // The usual permissions of a new file: these less the umask.
 constexpr mode_t FileMode = 0666;
 
@@ -131,6 +133,7 @@ void StagedFile::write(const QByteArray &chunk)
 void StagedFile::restart()
 {
     m_buffer.resize(0);
+    m_written = m_writebackStarted = 0;
     if (m_fd >= 0 && m_error.isEmpty() && (::ftruncate(m_fd, 0) != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0))
         fail(errorText(errno));
 }
@@ -188,8 +191,19 @@ void StagedFile::discard()
 
 void StagedFile::writeOut(const QByteArray &data)
 {
-    if (m_fd >= 0 && m_error.isEmpty() && !writeAll(m_fd, data))
+    if (m_fd < 0 || !m_error.isEmpty())
+        return;
+    if (!writeAll(m_fd, data)) {
         fail(errorText(errno));
+        return;
+    }
+    m_written += data.size();
+    // Without it the whole file would wait in memory for the sync at the end of the run, and the
+    // run for the disk. Only a hint: a file system that cannot do it syncs it all at the end.
+    if (m_written - m_writebackStarted >= WritebackBytes) {
+        ::sync_file_range(m_fd, m_writebackStarted, m_written - m_writebackStarted, SYNC_FILE_RANGE_WRITE);
+        m_writebackStarted = m_written;
+    }
 }
 
 void StagedFile::flushBuffer()

@@ -7,7 +7,9 @@
 // commit(), so a failed or stopped transfer leaves no partial file and never damages an existing
 // one. Where the file system allows it the file has no name at all until commit(); otherwise its
 // hidden name is removed when the StagedFile goes. Without commit() the file is discarded. Writes
-// are gathered into large blocks; nothing is synced to disk here (the download run syncs once).
+// are gathered into large blocks; nothing is synced to disk here (the download run syncs once), but
+// the disk is asked to start writing each few megabytes as they come, so that the run's sync finds
+// little left to wait for.
 class StagedFile
 {
 public:
@@ -42,6 +44,9 @@ private:
     // The file's temporary name; empty while it has none.
     QString m_tempPath;
     int m_fd = -1;
+    // Bytes written to the file, and how many of them the disk has been asked to write.
+    qint64 m_written = 0;
+    qint64 m_writebackStarted = 0;
     QByteArray m_buffer;
     QString m_error;
     QString m_existing;

@@ -52,6 +52,9 @@ public:
     virtual void setEnabled(Control, bool) {}
     // Caption of a button, label or check box; the text of a text box.
     virtual void setText(Control, const QString &) {}
+    // False when the view shows neither the scan state nor the found totals (lblScanState,
+    // lblFoundPics, lblFileInfo0): the engine then spares the texts it would make at every tag.
+    virtual bool showsScanTexts() const { return true; }
     virtual QString text(Control) const { return {}; }
     // Check boxes and menu check marks.
     virtual bool isChecked(Control) const { return false; }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QLocale>
 #include <QRegularExpression>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/appdir.h"
 #include "core/settingkeys.h"
@@ -42,10 +44,24 @@ void WriteLogLine(Engine &engine, const QString &message)
 {
     if (!engine.view().isChecked(Control::ml_CreateLogfile))
         return;
-    QFile file(LogFilePath());
-    if (!file.open(QIODevice::Append))
+    // A scan writes thousands of lines a second: the time stamp is worked out once a second. Each
+    // line still opens the file, appends and closes it.
+    static qint64 second = -1;
+    static QLocale stampLocale;
+    static QString stamp;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (const QLocale locale; now.toSecsSinceEpoch() != second || locale != stampLocale) {
+        second = now.toSecsSinceEpoch();
+        stampLocale = locale;
+        stamp = LogTimestamp(now.toLocalTime());
+    }
+    const QByteArray path = QFile::encodeName(LogFilePath());
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
         return;
-    file.write((LogTimestamp(QDateTime::currentDateTime()) + message + QLatin1String("\r\n")).toUtf8());
+    const QByteArray line = (stamp + message + QLatin1String("\r\n")).toUtf8();
+    [[maybe_unused]] const ssize_t written = ::write(fd, line.constData(), size_t(line.size()));
+    ::close(fd);
 }
 
 void CreateLogfileClicked(Engine &engine)

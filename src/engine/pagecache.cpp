@@ -7,14 +7,31 @@ qint64 bytesOf(const CachedPage &page)
 {
     return 2 * (qint64(page.text.size()) + page.header.size() + page.failure.size());
 }
+
+bool fitsLatin1(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
 } // namespace
+
+PageCache::Text PageCache::pack(const QString &text)
+{
+    if (text.isEmpty() || !fitsLatin1(text))
+        return {text, {}};
+    return {{}, text.toLatin1()};
+}
+
+QString PageCache::unpack(const Text &text)
+{
+    return text.latin1.isNull() ? text.wide : QString::fromLatin1(text.latin1);
+}
 
 std::optional<CachedPage> PageCache::find(const QString &address) const
 {
     const auto it = m_pages.constFind(address);
     if (it == m_pages.cend())
         return std::nullopt;
-    return *it;
+    return CachedPage{unpack(it->text), unpack(it->header), it->failure};
 }
 
 void PageCache::insert(const QString &address, const CachedPage &page)
@@ -25,7 +42,7 @@ void PageCache::insert(const QString &address, const CachedPage &page)
         return;
     while (m_bytes + bytes > m_budget)
         remove(m_order.front());
-    m_pages.insert(address, page);
+    m_pages.insert(address, Entry{pack(page.text), pack(page.header), page.failure, bytes});
     m_order.push_back(address);
     m_bytes += bytes;
 }
@@ -42,7 +59,7 @@ void PageCache::remove(const QString &address)
     const auto it = m_pages.find(address);
     if (it == m_pages.end())
         return;
-    m_bytes -= bytesOf(*it);
+    m_bytes -= it->bytes;
     m_pages.erase(it);
     m_order.erase(std::find(m_order.begin(), m_order.end(), address));
 }

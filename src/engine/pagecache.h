@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QtGlobal>
@@ -26,6 +27,7 @@ public:
     explicit PageCache(qint64 budgetBytes = DefaultBudgetBytes) : m_budget(budgetBytes) {}
 
     std::optional<CachedPage> find(const QString &address) const;
+    bool contains(const QString &address) const { return m_pages.contains(address); }
     // Keeps page for address in place of what was kept for it; a page larger than the whole budget
     // is not kept.
     void insert(const QString &address, const CachedPage &page);
@@ -33,11 +35,25 @@ public:
     qint64 bytes() const { return m_bytes; }
 
 private:
+    // A text whose characters all fit in one byte each (most pages and every header) is held in half
+    // the room; the budget still counts two bytes a character, so what is kept does not depend on it.
+    struct Text {
+        QString wide;
+        QByteArray latin1;
+    };
+    struct Entry {
+        Text text;
+        Text header;
+        QString failure;
+        qint64 bytes = 0;
+    };
+    static Text pack(const QString &text);
+    static QString unpack(const Text &text);
     void remove(const QString &address);
 
     qint64 m_budget;
     qint64 m_bytes = 0;
-    QHash<QString, CachedPage> m_pages;
+    QHash<QString, Entry> m_pages;
     // Addresses, the oldest first.
     std::deque<QString> m_order;
 };

@@ -17,13 +17,14 @@ constexpr int FieldCount = 5;
 constexpr qsizetype RowBatch = 4096;
 
 // Gives every line of the file for a list, yielding to the window system between records.
-template <typename Sink> void forEachLine(const FoundListModel &list, Sink &&sink)
+template <typename Sink>
+void forEachLine(const FoundListModel &list, Sink &&sink, const std::function<FoundFile(FoundFile)> &shown = {})
 {
     if (list.count() == 0)
         sink(QString(LineBreak));
     for (int i = 0; i < list.count(); ++i) {
         YieldEventsThrottled();
-        sink(DownloadListLine(list.record(i)));
+        sink(DownloadListLine(shown ? shown(list.record(i)) : list.record(i)));
     }
 }
 
@@ -128,16 +129,28 @@ bool SaveDownloadList(const FoundListModel &list, const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QByteArray block;
-    forEachLine(list, [&](const QString &line) {
-        block += line.toUtf8();
-        if (block.size() >= (1 << 20)) {
-            file.write(block);
-            block.clear();
-        }
-    });
-    file.write(block);
+    WriteDownloadList(list, file);
     return file.commit();
+}
+
+bool WriteDownloadList(const FoundListModel &list, QIODevice &out, const std::function<FoundFile(FoundFile)> &shown)
+{
+    bool written = true;
+    QByteArray block;
+    const auto flush = [&] {
+        written = out.write(block) == block.size() && written;
+        block.clear();
+    };
+    forEachLine(
+        list,
+        [&](const QString &line) {
+            block += line.toUtf8();
+            if (block.size() >= (1 << 20))
+                flush();
+        },
+        shown);
+    flush();
+    return written;
 }
 
 ListLoad LoadDownloadList(Engine &engine, const QString &path, const std::function<void(int)> &progress)

@@ -7,6 +7,7 @@
 
 class Engine;
 class FoundListModel;
+class QIODevice;
 
 // The download-list file format: one line per record, Address*Size*PageAddress*Height*Width, each
 // line ended by "\r\n", each field written as EncodeListField writes it, so every list comes back
@@ -19,6 +20,9 @@ QString FormatDownloadList(const FoundListModel &list);
 // Writes the whole found list to path, replacing the file only when the new one is complete; false
 // when it could not be written, the previous file then kept as it was.
 bool SaveDownloadList(const FoundListModel &list, const QString &path);
+// Writes the list in UTF-8 to out as it is made, so that a long list is never held whole, each record
+// first passed through shown when given; false when a write failed.
+bool WriteDownloadList(const FoundListModel &list, QIODevice &out, const std::function<FoundFile(FoundFile)> &shown = {});
 
 enum class ListLoad {
     // Every line was read.

@@ -1,5 +1,6 @@
 #include "platform/curlmulti.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -44,7 +45,7 @@ CurlMulti::CurlMulti()
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &CurlMulti::onTimer);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     curl_multi_setopt(m_multi, CURLMOPT_PIPELINING, long(CURLPIPE_MULTIPLEX));
-    curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(s_connections));
+    setLimits();
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { action(CURL_SOCKET_TIMEOUT, 0); });
 }
@@ -52,8 +53,8 @@ CurlMulti::CurlMulti()
 CurlMulti::~CurlMulti()
 {
     // Requests still draining a rest nobody waits for end here.
-    while (!m_running.empty()) {
-        CURL *easy = *m_running.begin();
+    while (!m_added.empty()) {
+        CURL *easy = m_added.begin()->first;
         CurlClient *client = nullptr;
         curl_easy_getinfo(easy, CURLINFO_PRIVATE, &client);
         remove(easy);
@@ -62,16 +63,51 @@ CurlMulti::~CurlMulti()
     curl_multi_cleanup(m_multi);
 }
 
-void CurlMulti::add(CURL *easy)
+void CurlMulti::add(CURL *easy, const QString &server)
 {
-    m_running.insert(easy);
-    curl_multi_add_handle(m_multi, easy);
+    m_added.emplace(easy, server);
+    Server &s = m_servers[server];
+    s.waiting.push_back(easy);
+    admit(s);
 }
 
 void CurlMulti::remove(CURL *easy)
 {
-    m_running.erase(easy);
-    curl_multi_remove_handle(m_multi, easy);
+    const auto added = m_added.find(easy);
+    if (added == m_added.end())
+        return;
+    const QString server = std::move(added->second);
+    m_added.erase(added);
+    Server &s = m_servers[server];
+    if (const auto waiting = std::find(s.waiting.begin(), s.waiting.end(), easy); waiting != s.waiting.end()) {
+        s.waiting.erase(waiting);
+    } else {
+        curl_multi_remove_handle(m_multi, easy);
+        --s.running;
+        admit(s);
+    }
+    if (s.running == 0 && s.waiting.empty())
+        m_servers.remove(server);
+}
+
+// libcurl keeps to the same numbers, so that a request admitted here finds a connection or stream.
+void CurlMulti::setLimits()
+{
+    curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(s_connections));
+    curl_multi_setopt(m_multi, CURLMOPT_MAX_CONCURRENT_STREAMS, long(s_connections));
+}
+
+// libcurl alone would bound only connections: with HTTP/2 it would open another connection once
+// one carries its most streams. Holding requests back here keeps one connection per server and the
+// limit's meaning, requests at once, under either protocol.
+void CurlMulti::admit(Server &server)
+{
+    while (server.running < s_connections && !server.waiting.empty()) {
+        CURL *easy = server.waiting.front();
+        server.waiting.pop_front();
+        ++server.running;
+        curl_multi_add_handle(m_multi, easy);
+    }
 }
 
 void CurlMulti::markProgressed(CurlClient *client)
@@ -83,8 +119,11 @@ void CurlMulti::markProgressed(CurlClient *client)
 void CurlMulti::setConnectionsPerServer(int connections)
 {
     s_connections = connections;
-    if (s_shared)
-        curl_multi_setopt(s_shared->m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(connections));
+    if (!s_shared)
+        return;
+    s_shared->setLimits();
+    for (Server &server : s_shared->m_servers)
+        s_shared->admit(server);
 }
 
 int CurlMulti::onSocket(CURL *, curl_socket_t socket, int what, void *self, void *)

@@ -54,9 +54,14 @@ QByteArray ResponseHead::value(const char *name) const
 
 QString ResponseHead::text() const
 {
-    QString text;
+    // Kept with every page a scan reads: made to its size, without room to grow.
+    qsizetype size = 0;
     for (const QByteArray &line : m_lines)
-        text += QString::fromLatin1(line);
+        size += line.size();
+    QString text;
+    text.reserve(size);
+    for (const QByteArray &line : m_lines)
+        text += QLatin1String(line);
     return text;
 }
 

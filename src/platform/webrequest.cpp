@@ -38,6 +38,18 @@ QString serverOf(const QString &address)
     return url.scheme() + QLatin1String("://") + url.authority();
 }
 
+// The certificates to trust are the system's unless SSL_CERT_FILE or SSL_CERT_DIR name others, as
+// for the TLS library's own tools.
+void setTrustedCertificates(CURL *e)
+{
+    static const QByteArray file = qgetenv("SSL_CERT_FILE");
+    static const QByteArray dir = qgetenv("SSL_CERT_DIR");
+    if (!file.isEmpty())
+        curl_easy_setopt(e, CURLOPT_CAINFO, file.constData());
+    if (!dir.isEmpty())
+        curl_easy_setopt(e, CURLOPT_CAPATH, dir.constData());
+}
+
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
@@ -145,7 +157,11 @@ void WebRequest::configure(bool head)
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, long(Limits::MaxRedirects));
+    // Over TLS a server that speaks HTTP/2 carries every request to it on one connection: a request
+    // waits for that connection rather than opening another.
+    curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_2TLS));
     curl_easy_setopt(e, CURLOPT_PIPEWAIT, 1L);
+    setTrustedCertificates(e);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, ReceiveBlockBytes);
     curl_easy_setopt(e, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     // The proxy comes from http_proxy, https_proxy and no_proxy; loopback never goes through one.
@@ -171,7 +187,7 @@ void WebRequest::start()
     m_headersIn = m_headersReported = false;
     m_bodyBytes = 0;
     m_running = true;
-    CurlMulti::shared().add(m_easy);
+    CurlMulti::shared().add(m_easy, serverOf(m_address));
 }
 
 int WebRequest::onSend(void *self, char *, char *, int, int)

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "core/textrules.h"
+
 namespace {
 enum class ValueEnd { DoubleQuote, Apostrophe, EscapedQuote, SpaceOrTag };
 
@@ -44,7 +46,7 @@ constexpr Spelling Width[] = {
 };
 
 // Index just past the value that starts at from; -1 when its closing quote is missing.
-qsizetype valueEnd(const QString &piece, qsizetype from, ValueEnd end)
+qsizetype valueEnd(QStringView piece, qsizetype from, ValueEnd end)
 {
     switch (end) {
     case ValueEnd::DoubleQuote:
@@ -65,43 +67,43 @@ qsizetype valueEnd(const QString &piece, qsizetype from, ValueEnd end)
     return qMin(space, tag);
 }
 
-std::optional<QString> attributeValue(const QString &piece, std::span<const Spelling> spellings)
+std::optional<QString> attributeValue(QStringView piece, std::span<const Spelling> spellings)
 {
     for (const Spelling &s : spellings) {
-        const qsizetype at = piece.indexOf(s.text, 0, Qt::CaseInsensitive);
+        const qsizetype at = IndexOfAnyCase(piece, s.text);
         if (at < 0)
             continue;
         const qsizetype start = at + s.text.size();
         const qsizetype end = valueEnd(piece, start, s.end);
         if (end < 0)
             return std::nullopt;
-        return piece.mid(start, end - start);
+        return piece.mid(start, end - start).toString();
     }
     return std::nullopt;
 }
 } // namespace
 
-std::optional<QString> PictureSrcValue(const QString &piece)
+std::optional<QString> PictureSrcValue(QStringView piece)
 {
     return attributeValue(piece, PictureSrc);
 }
 
-std::optional<QString> FrameSrcValue(const QString &piece)
+std::optional<QString> FrameSrcValue(QStringView piece)
 {
     return attributeValue(piece, FrameSrc);
 }
 
-std::optional<QString> HrefValue(const QString &piece)
+std::optional<QString> HrefValue(QStringView piece)
 {
     return attributeValue(piece, Href);
 }
 
-std::optional<QString> HeightValue(const QString &piece)
+std::optional<QString> HeightValue(QStringView piece)
 {
     return attributeValue(piece, Height);
 }
 
-std::optional<QString> WidthValue(const QString &piece)
+std::optional<QString> WidthValue(QStringView piece)
 {
     return attributeValue(piece, Width);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // Attribute values cut out of one piece of page text (the text after a tag opening). The page is
@@ -8,12 +9,12 @@
 // over the whole piece; the first spelling found decides where the value starts and how it ends.
 // No value when no spelling is found, or when the found spelling's closing quote is missing.
 
-std::optional<QString> PictureSrcValue(const QString &piece);
+std::optional<QString> PictureSrcValue(QStringView piece);
 // Frame tags know no backslash-escaped quote.
-std::optional<QString> FrameSrcValue(const QString &piece);
-std::optional<QString> HrefValue(const QString &piece);
-std::optional<QString> HeightValue(const QString &piece);
-std::optional<QString> WidthValue(const QString &piece);
+std::optional<QString> FrameSrcValue(QStringView piece);
+std::optional<QString> HrefValue(QStringView piece);
+std::optional<QString> HeightValue(QStringView piece);
+std::optional<QString> WidthValue(QStringView piece);
 
 // The page's base address: the first "base href=" value in double quotes, else the first in
 // apostrophes, searched over the whole page; empty when there is none.

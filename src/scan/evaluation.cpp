@@ -38,11 +38,6 @@ bool accepted(Engine &engine, const FoundFile &file, bool typeKnown)
            passesTagFilters(engine, file) && (typeKnown || IsSupportedFile(file.Address, wizard));
 }
 
-bool probes(const Engine &engine)
-{
-    return Key::DontFingerFiles.intValue() == 0 || engine.scan.WizardActive;
-}
-
 // The run downloads every file it keeps: directly as each is found, or all once the scan ends.
 bool downloadsFoundFiles(Engine &engine)
 {
@@ -53,7 +48,13 @@ bool downloadsFoundFiles(Engine &engine)
 // A probe that keeps its file's body is that file's download, unless the file is too large.
 bool probesKeepFiles(const Engine &engine)
 {
-    return probes(engine) && engine.inetHeader.KeepsBodies() && !ReadsTrueSize(engine);
+    return ProbesSizes(engine) && engine.inetHeader.KeepsBodies() && !ReadsTrueSize(engine);
+}
+
+// Downloads start ahead as files are found only where no probe fetches them already.
+bool plansDownloads(Engine &engine)
+{
+    return downloadsFoundFiles(engine) && !probesKeepFiles(engine);
 }
 
 void appendFoundRow(Engine &engine, const FoundFile &file)
@@ -95,6 +96,8 @@ void showTotals(Engine &engine)
     SumSelectedSizes(engine);
     const ScanState &scan = engine.scan;
     EngineView &view = engine.view();
+    if (!view.showsScanTexts())
+        return;
     view.setText(Control::lblFileInfo0, LangText(137) + RoundedNumberText(double(scan.SelectedBytesTotal) / 1024));
     view.setText(Control::lblFoundPics, QString::number(scan.FoundFileCount) + LangText(9) + L(" (") +
                                             RoundedNumberText(double(scan.FoundBytesTotal) / 1024 / 1024) + L(" MB)"));
@@ -130,14 +133,16 @@ void evaluate(Engine &engine, const QString &candidate, const QString &page, con
     if (candidate.contains(L("ftp://"), Qt::CaseInsensitive))
         return;
     const QString address = ResolveParentDirs(candidate);
-    const FoundFile file{address, page, QString(), height, width};
+    FoundFile file{address, page, QString(), height, width};
     if (!accepted(engine, file, typeKnown))
         return;
+    // The row keeps the address as long as the list lives: without the room it was built with.
+    file.Address.squeeze();
     ScanState &scan = engine.scan;
     appendFoundRow(engine, file);
     scan.HeaderText = QStringLiteral("1");
     std::optional<PictureSize> trueSize;
-    if (probes(engine))
+    if (ProbesSizes(engine))
         trueSize = RequestHeader(engine, address, page);
 
     const int last = engine.found.count() - 1;
@@ -170,12 +175,22 @@ void EvaluateFoundFile(Engine &engine, const QString &candidate, const QString &
     YieldEventsThrottled();
 }
 
+bool ProbesSizes(const Engine &engine)
+{
+    return Key::DontFingerFiles.intValue() == 0 || engine.scan.WizardActive;
+}
+
+bool PlansRequestsAhead(Engine &engine)
+{
+    return ProbesSizes(engine) || plansDownloads(engine);
+}
+
 void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QString &page)
 {
-    const bool probe = probes(engine);
-    const bool download = downloadsFoundFiles(engine) && !probesKeepFiles(engine);
-    if (!probe && !download)
+    if (!PlansRequestsAhead(engine))
         return;
+    const bool probe = ProbesSizes(engine);
+    const bool download = plansDownloads(engine);
     QList<FoundFile> files;
     QSet<QString> &planned = engine.scan.FilesWithRequestsAhead;
     for (const Candidate &c : candidates) {

@@ -21,6 +21,11 @@ struct Candidate {
     QString width;
 };
 
+// True while found files get their sizes probed: probes are on, or the wizard runs.
+bool ProbesSizes(const Engine &engine);
+// True when the scan starts requests ahead of its files: their probes, or their downloads.
+bool PlansRequestsAhead(Engine &engine);
+
 // Starts the size probes of the candidates that EvaluateFoundFile would probe, ahead of it, from
 // page; candidates it would reject are left out.
 void ProbeAhead(Engine &engine, const QList<Candidate> &candidates, const QString &page);

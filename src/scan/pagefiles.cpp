@@ -1,7 +1,10 @@
 #include "scan/pagefiles.h"
 
+#include <QSet>
+
 #include "core/langtext.h"
 #include "core/settingkeys.h"
+#include "core/textrules.h"
 #include "engine/engine.h"
 #include "engine/urlhelpers.h"
 #include "scan/attributes.h"
@@ -21,14 +24,27 @@ QString unknownValue()
     return LangText(140);
 }
 
-// Height or width of a picture tag, read only when the word stands inside the tag itself.
-QString tagSize(const QString &piece, QLatin1String word, std::optional<QString> (*value)(const QString &))
+// The few heights and widths a site uses come again on every page: each row of the found list
+// shares one text for them instead of holding its own. Bounded, for pages of endless sizes.
+QString shared(const QString &text)
 {
-    const qsizetype at = piece.indexOf(word, 0, Qt::CaseInsensitive);
+    static QSet<QString> texts;
+    if (const auto it = texts.constFind(text); it != texts.constEnd())
+        return *it;
+    if (text.size() <= 8 && texts.size() < 4096)
+        texts.insert(text);
+    return text;
+}
+
+// Height or width of a picture tag, read only when the word stands inside the tag itself.
+QString tagSize(QStringView piece, QLatin1String word, std::optional<QString> (*value)(QStringView))
+{
+    const qsizetype at = IndexOfAnyCase(piece, word);
     const qsizetype tagEnd = piece.indexOf(u'>');
     if (at < 0 || tagEnd < 0 || at > tagEnd)
         return unknownValue();
-    return value(piece).value_or(unknownValue());
+    const std::optional<QString> size = value(piece);
+    return size ? shared(*size) : unknownValue();
 }
 
 QString pictureAddress(QString value, const QString &page)
@@ -41,11 +57,12 @@ QString pictureAddress(QString value, const QString &page)
     return GetURLPath(page, false) + value;
 }
 
-std::optional<Candidate> pictureCandidate(const QString &piece, const QString &page, const QString &base)
+std::optional<Candidate> pictureCandidate(QStringView piece, const QString &page, const QString &base)
 {
     const QString height = tagSize(piece, L("height"), HeightValue);
     const QString width = tagSize(piece, L("width"), WidthValue);
-    QString value = PictureSrcValue(piece).value_or(piece);
+    std::optional<QString> src = PictureSrcValue(piece);
+    QString value = src ? std::move(*src) : piece.toString();
     if (!HoldsScheme(value))
         value.prepend(base);
     if (HoldsForbiddenFileCharacter(value))
@@ -74,7 +91,7 @@ PictureTags pictureCandidates(const QString &text, const QString &page)
     PictureTags found;
     found.count = int(pieces.size()) - 1;
     for (int u = 1; u <= found.count; ++u) {
-        if (std::optional<Candidate> c = pictureCandidate(pieces.at(u).toString(), page, base)) {
+        if (std::optional<Candidate> c = pictureCandidate(pieces.at(u), page, base)) {
             found.candidates.append(*c);
             found.tags.append(u);
         }
@@ -88,7 +105,7 @@ PictureTags pictureCandidates(const QString &text, const QString &page)
 void probePagesAhead(Engine &engine)
 {
     ScanState &scan = engine.scan;
-    if (ModernPagesActive())
+    if (ModernPagesActive() || !PlansRequestsAhead(engine))
         return;
     for (const QString &next : std::as_const(scan.NextPages)) {
         if (scan.PagesWithRequestsAhead.contains(next) || scan.PagesSearchedForFiles.contains(next))
@@ -135,9 +152,10 @@ bool takeStartPicture(Engine &engine, const QString &page)
     return true;
 }
 
-std::optional<Candidate> linkCandidate(Engine &engine, const QString &piece, const QString &page, const QString &base)
+std::optional<Candidate> linkCandidate(Engine &engine, QStringView piece, const QString &page, const QString &base)
 {
-    QString value = HrefValue(piece).value_or(piece);
+    std::optional<QString> href = HrefValue(piece);
+    QString value = href ? std::move(*href) : piece.toString();
     // Only the exact lower-case schemes count here.
     if (!HoldsScheme(value, Qt::CaseSensitive))
         value.prepend(base);
@@ -215,7 +233,7 @@ void ExtractLinkedFiles(Engine &engine, const QString &page, bool isFrame)
     const QList<QStringView> pieces = SplitAtTag(*text, L("<a"));
     const QString base = BaseAddress(*text);
     for (qsizetype j = 1; j < pieces.size(); ++j)
-        if (std::optional<Candidate> c = linkCandidate(engine, pieces.at(j).toString(), page, base))
+        if (std::optional<Candidate> c = linkCandidate(engine, pieces.at(j), page, base))
             candidates.append(*c);
     evaluateLinked(engine, candidates, page);
 }

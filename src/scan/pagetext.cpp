@@ -1,5 +1,6 @@
 #include "scan/pagetext.h"
 
+#include "core/textrules.h"
 #include "engine/engine.h"
 #include "engine/urlhelpers.h"
 
@@ -35,7 +36,7 @@ void FetchPagesAhead(Engine &engine, const QStringList &pages)
 {
     QStringList unread;
     for (const QString &page : pages)
-        if (!engine.scan.PagesSearchedForFiles.contains(page) && !engine.pages.find(page))
+        if (!engine.scan.PagesSearchedForFiles.contains(page) && !engine.pages.contains(page))
             unread.append(page);
     engine.inetDL.PlanPagesAhead(unread);
 }
@@ -48,17 +49,24 @@ QString PageHeader(const Engine &engine, const QString &page)
 
 QList<QStringView> SplitAtTag(const QString &text, QLatin1String tagOpening)
 {
-    return QStringView(text).split(QString(tagOpening), Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    QList<QStringView> pieces;
+    qsizetype start = 0;
+    for (qsizetype at; (at = IndexOfAnyCase(text, tagOpening, start)) >= 0; start = at + tagOpening.size())
+        pieces.append(QStringView(text).mid(start, at - start));
+    pieces.append(QStringView(text).mid(start));
+    return pieces;
 }
 
 bool IsFrameset(const QString &text)
 {
-    return text.contains(QLatin1String("<frameset"), Qt::CaseInsensitive);
+    return IndexOfAnyCase(text, QLatin1String("<frameset")) >= 0;
 }
 
 bool HoldsScheme(const QString &value, Qt::CaseSensitivity cs)
 {
-    return value.contains(QLatin1String("http://"), cs) || value.contains(QLatin1String("https://"), cs);
+    if (cs == Qt::CaseSensitive)
+        return value.contains(QLatin1String("http://")) || value.contains(QLatin1String("https://"));
+    return IndexOfAnyCase(value, QLatin1String("http://")) >= 0 || IndexOfAnyCase(value, QLatin1String("https://")) >= 0;
 }
 
 bool HoldsAnyOf(const QString &value, std::initializer_list<QLatin1String> texts)

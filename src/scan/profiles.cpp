@@ -91,7 +91,13 @@ QString ActiveExtensionList(bool wizardActive)
 
 bool IsSupportedExtension(const QString &extension, bool wizardActive)
 {
-    const QStringList entries = ActiveExtensionList(wizardActive).split(u'|');
+    // The list is asked for every tag of a page; it is split anew only when it changed.
+    static QString list;
+    static QStringList entries;
+    if (QString now = ActiveExtensionList(wizardActive); now != list) {
+        entries = now.split(u'|');
+        list = std::move(now);
+    }
     for (qsizetype i = 1; i < entries.size(); ++i)
         if (PatternMatches(extension, entries.at(i)))
             return true;

@@ -20,6 +20,8 @@ std::optional<QString> pagePlace(const QString &page)
 // Text textNo with "VAR1", "VAR2", ... replaced in turn by the values given.
 void showState(Engine &engine, int textNo, std::initializer_list<QString> values)
 {
+    if (!engine.view().showsScanTexts())
+        return;
     QString text = LangText(textNo);
     int k = 0;
     for (const QString &value : values)

@@ -52,4 +52,38 @@ TEST_F(RoundedNumbers, TwoDecimalsTiesToEvenWithTheUsersSeparator)
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(RoundedNumberText(1234.5), s("1234.5"));
 }
+// Answers as Qt's own case-insensitive search does, Unicode folding and surrogate pairs included.
+TEST(TextRules, IndexOfAnyCaseAnswersAsQtDoes)
+{
+    const char *texts[] = {"",
+                           "<IMG SRC=a.jpg><img src='b.jpg'>",
+                           "<iMg\nsrc = \"x\" SrC=\"y\">",
+                           "\u017Frc=\"long s\" \u212Aelvin <frameſet>",
+                           "\U0001F600<img \U0001D400src=\"z\"> <imag",
+                           "aaaaaab aab <img"};
+    const char *needles[] = {"<img", "src=\"", "src = ", "kelvin", "<frameset", "aab", "<", "ab"};
+    for (const char *t : texts) {
+        const QString text = s(t);
+        for (const char *n : needles)
+            for (qsizetype from = 0; from <= text.size() + 1; ++from) {
+                SCOPED_TRACE(std::string(t) + " | " + n + " | " + std::to_string(from));
+                EXPECT_EQ(IndexOfAnyCase(text, QLatin1String(n), from),
+                          QStringView(text).indexOf(QLatin1String(n), from, Qt::CaseInsensitive));
+            }
+    }
+}
+
+// Whatever character stands where a match would start, the answer is Qt's: the characters beyond
+// ASCII that fold to an ASCII letter start a match too.
+TEST(TextRules, IndexOfAnyCaseFoldsEveryFirstCharacterAsQtDoes)
+{
+    for (const char *needle : {"src=", "kelvin", "<a", "i", "frameset"}) {
+        const QString rest = QString::fromLatin1(needle + 1);
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            const QString text = QStringLiteral("x.") + QChar(char16_t(c)) + rest + QStringLiteral(" ") + QChar(char16_t(c));
+            const qsizetype expected = QStringView(text).indexOf(QLatin1String(needle), 0, Qt::CaseInsensitive);
+            ASSERT_EQ(IndexOfAnyCase(text, QLatin1String(needle)), expected) << needle << " U+" << std::hex << unsigned(c);
+        }
+    }
+}
 } // namespace

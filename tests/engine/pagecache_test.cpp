@@ -78,4 +78,28 @@ TEST(PageCache, KeepsTheWholeAnswerUntilCleared)
     EXPECT_FALSE(cache.find(QStringLiteral("http://host/a.htm")));
     EXPECT_EQ(cache.bytes(), 0);
 }
+// Pages come back exactly as they were kept, however they are held: texts of one byte a character,
+// texts beyond it (a lone half of a surrogate pair too), empty and null texts; each counts two bytes
+// a character.
+TEST(PageCache, EveryTextComesBackAsItWasKept)
+{
+    const QString texts[] = {QStringLiteral("<img src=\"a.jpg\">"), QString::fromUtf8("caf\xC3\xA9 \xC3\xBF"),
+                             QString::fromUtf8("\xE2\x82\xAC \xF0\x9F\x98\x80"), QString(1, QChar(0xD800)) + u'x',
+                             QString(3, QChar(0)), QStringLiteral(""), QString()};
+    PageCache cache;
+    qint64 bytes = 0;
+    for (const QString &text : texts) {
+        const QString address = QString::number(bytes);
+        cache.insert(address, CachedPage{text, QStringLiteral("HTTP/1.1 200 OK\r\n"), QString()});
+        bytes += 2 * (text.size() + 17);
+        const std::optional<CachedPage> back = cache.find(address);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->text, text);
+        EXPECT_EQ(back->text.isNull(), text.isNull());
+        EXPECT_EQ(back->header, QStringLiteral("HTTP/1.1 200 OK\r\n"));
+        EXPECT_TRUE(cache.contains(address));
+    }
+    EXPECT_EQ(cache.bytes(), bytes);
+}
+
 } // namespace

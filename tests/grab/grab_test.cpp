@@ -22,30 +22,10 @@
 #include "support/fixturesite.h"
 #include "support/httpfixture.h"
 #include "support/recordingview.h"
+#include "grabrun.h"
 #include "support/scriptedmessages.h"
 
 namespace {
-struct GrabRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs vantrel-grab on the test's own settings store; the program finds its language files beside
-// itself in the build tree.
-GrabRun grab(const QStringList &arguments, const std::function<void(QProcess &)> &whileRunning = {})
-{
-    QProcess process;
-    process.start(QStringLiteral(VANTREL_GRAB), arguments);
-    EXPECT_TRUE(process.waitForStarted());
-    if (whileRunning)
-        whileRunning(process);
-    // The servers answer from their own threads, so the event loop may block here.
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
-            process.readAllStandardError()};
-}
-
 QString windowScan(const QString &address, int level)
 {
     RecordingView view;
@@ -122,18 +102,6 @@ private:
     }
     HttpFixture web;
 };
-
-// Every file below dir with its content, by path relative to dir.
-QMap<QString, QByteArray> tree(const QString &dir)
-{
-    QMap<QString, QByteArray> files;
-    for (QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
-        QFile file(it.next());
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        files.insert(QDir(dir).relativeFilePath(file.fileName()), file.readAll());
-    }
-    return files;
-}
 
 TEST(Grab, RequestsAheadGiveTheSameListAndFilesAsOneAtATime)
 {

@@ -10,7 +10,7 @@ QString s(const char *text)
     return QString::fromUtf8(text);
 }
 
-using Reader = std::optional<QString> (*)(const QString &);
+using Reader = std::optional<QString> (*)(QStringView);
 
 struct Case {
     const char *piece; // the text after the tag opening
