@@ -15,6 +15,7 @@
 
 #include "core/langtext.h"
 #include "platform/browserprofiles.h"
+#include "platform/windowinfo.h"
 
 namespace {
 // Firefox's root folders by their fixed identifiers, with the texts of their names.
@@ -46,7 +47,7 @@ constexpr int MaxFolderDepth = 100;
 bool isWebAddress(const QString &url)
 {
     return (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-            url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) || &&
+            url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) &&
            IsPlainAddress(url);
 }
 
