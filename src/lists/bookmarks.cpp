@@ -58,6 +58,13 @@ bool isRegularFile(const QString &path)
     return QFileInfo(path).isFile();
 }
 
+// A folder's path, or a bookmark's row, below path; cut, so that the rows of a walk take room in
+// proportion to its bookmarks however deep and long-named their folders are.
+QString rowText(const QString &path, const QString &name)
+{
+    return (path + u'/' + name).left(MaxBookmarkRowLength);
+}
+
 // Every folder is walked once at most, so parent links that lead in a circle end.
 struct PlacesWalk {
     const QHash<int, Place> &places;
@@ -75,11 +82,11 @@ void walkPlaces(PlacesWalk &walk, int folder, const QString &path, int depth)
     for (int id : children) {
         const Place &p = walk.places[id];
         if (p.type == BookmarkType && isWebAddress(p.url))
-            walk.out.append({path + u'/' + (p.title.isEmpty() ? p.url : p.title), p.url});
+            walk.out.append({rowText(path, p.title.isEmpty() ? p.url : p.title), p.url});
     }
     for (int id : children)
         if (walk.places[id].type == FolderType)
-            walkPlaces(walk, id, path + u'/' + walk.places[id].title, depth + 1);
+            walkPlaces(walk, id, rowText(path, walk.places[id].title), depth + 1);
 }
 
 // The places by id, their children in the order of the rows, and the ids of the root folders.
@@ -150,13 +157,13 @@ void walkChromium(const QJsonObject &folder, const QString &path, QList<Bookmark
         const QString url = node.value(QLatin1String("url")).toString();
         if (node.value(QLatin1String("type")).toString() == QLatin1String("url") && isWebAddress(url)) {
             const QString name = node.value(QLatin1String("name")).toString();
-            out.append({path + u'/' + (name.isEmpty() ? url : name), url});
+            out.append({rowText(path, name.isEmpty() ? url : name), url});
         }
     }
     for (const QJsonValue &v : children) {
         const QJsonObject node = v.toObject();
         if (node.value(QLatin1String("type")).toString() == QLatin1String("folder"))
-            walkChromium(node, path + u'/' + node.value(QLatin1String("name")).toString(), out, depth + 1);
+            walkChromium(node, rowText(path, node.value(QLatin1String("name")).toString()), out, depth + 1);
     }
 }
 
@@ -206,7 +213,7 @@ QList<Bookmark> ChromiumBookmarkTree(const QByteArray &json, const QString &brow
     for (const char *root : {"bookmark_bar", "other", "synced"}) {
         const QJsonObject folder = roots.value(QLatin1String(root)).toObject();
         if (!folder.isEmpty())
-            walkChromium(folder, browser + u'/' + folder.value(QLatin1String("name")).toString(), out);
+            walkChromium(folder, rowText(browser, folder.value(QLatin1String("name")).toString()), out);
     }
     return out;
 }

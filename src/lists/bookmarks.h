@@ -11,7 +11,9 @@ struct Bookmark {
 };
 
 // Both readers offer only http and https addresses, walk each folder once and no deeper than any
-// real collection goes, and pass over a file that is no regular file without opening it.
+// real collection goes, and pass over a file that is no regular file without opening it. A row is
+// cut to MaxBookmarkRowLength characters.
+inline constexpr qsizetype MaxBookmarkRowLength = 1024;
 
 // The bookmarks of a Firefox profile's places.sqlite, read from a private copy of the file so that
 // a running browser's lock cannot stop the reading and the user's file is never touched.

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -222,6 +225,32 @@ TEST_F(Bookmarks, OnlyAddressesThatCanBeFetchedAreOffered)
     EXPECT_EQ(rowsOf(ChromiumBookmarks(home.path() + QStringLiteral("/.config/chromium/Default/Bookmarks"),
                                        QStringLiteral("Chromium"))),
               QStringList{QStringLiteral("Chromium/L/W = https://w/")});
+}
+
+// Deep folders with long names: every row is cut, so that a file of some kilobytes cannot make
+// rows of hundreds of megabytes (found by fuzzing).
+TEST_F(Bookmarks, RowsAreCutHoweverDeepAndLongNamedTheirFoldersAre)
+{
+    const QString name(250, u'x');
+    const QString folders = (u'/' + name).repeated(50);
+    QList<PlaceRow> rows{{1, 2, 0, QStringLiteral("menu________"), QStringLiteral("M"), {}}};
+    for (int id = 10; id < 60; ++id)
+        rows.append({id, 2, id == 10 ? 1 : id - 1, QString::number(id), name, {}});
+    rows.append({100, 1, 59, QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("http://a/")});
+    EXPECT_EQ(rowsOf(FirefoxPlacesBookmarks(rows)),
+              QStringList{(QStringLiteral("Firefox/#254") + folders + QStringLiteral("/B")).left(MaxBookmarkRowLength) +
+                          QStringLiteral(" = http://a/")});
+
+    QJsonObject node{{QStringLiteral("type"), QStringLiteral("url")}, {QStringLiteral("url"), QStringLiteral("http://c/")}};
+    for (int i = 0; i < 50; ++i)
+        node = {{QStringLiteral("type"), QStringLiteral("folder")}, {QStringLiteral("name"), name},
+                {QStringLiteral("children"), QJsonArray{node}}};
+    const QJsonObject bar{{QStringLiteral("name"), QStringLiteral("L")}, {QStringLiteral("children"), QJsonArray{node}}};
+    const QJsonObject roots{{QStringLiteral("bookmark_bar"), bar}};
+    const QByteArray file = QJsonDocument(QJsonObject{{QStringLiteral("roots"), roots}}).toJson();
+    EXPECT_EQ(rowsOf(ChromiumBookmarkTree(file, QStringLiteral("Chromium"))),
+              QStringList{(QStringLiteral("Chromium/L") + folders + QStringLiteral("/http://c/")).left(MaxBookmarkRowLength) +
+                          QStringLiteral(" = http://c/")});
 }
 
 // The private copy of a profile's history is gone again however the reading went.
