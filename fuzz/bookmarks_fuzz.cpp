@@ -3,8 +3,8 @@
 // characters give the id, the parent and the type and identifier, the rest the title and, after a
 // "\x02", the address), walked as places.sqlite gives them or nested as a Chromium file, so that
 // circles, missing parents, repeated ids and any depth come up. Every walk lists each bookmark of
-// the input at most once, so it ends in time with the input, and only plain http and https
-// addresses.
+// the input at most once, so it ends in time with the input, in rows whose room grows with the
+// input alone, and only plain http and https addresses.
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -105,9 +105,16 @@ qsizetype urlNodes(const QByteArray &json)
     return count;
 }
 
-void checkBookmarks(const QList<Bookmark> &found, qsizetype bookmarks)
+// The rows of the bookmarks take room in proportion to the input, however deep their folders.
+constexpr qsizetype RoomPerInputByte = 128;
+
+void checkBookmarks(const QList<Bookmark> &found, qsizetype bookmarks, size_t inputSize)
 {
     require(found.size() <= bookmarks);
+    qsizetype room = 0;
+    for (const Bookmark &b : found)
+        room += b.row.size() + b.address.size();
+    require(room <= RoomPerInputByte * qsizetype(inputSize));
     for (const Bookmark &b : found) {
         require(b.address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
                 b.address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive));
@@ -123,16 +130,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const int mode = input.byte() % 3;
     if (mode == 0) {
         const QByteArray json(reinterpret_cast<const char *>(data) + 1, size > 0 ? qsizetype(size - 1) : 0);
-        checkBookmarks(ChromiumBookmarkTree(json, QStringLiteral("Chromium")), urlNodes(json));
+        checkBookmarks(ChromiumBookmarkTree(json, QStringLiteral("Chromium")), urlNodes(json), size);
         return 0;
     }
     const QList<PlaceRow> rows = rowsOf(input);
     if (mode == 1) {
         // A repeated id makes its last row's place the child of every parent its rows name.
-        checkBookmarks(FirefoxPlacesBookmarks(rows), rows.size());
+        checkBookmarks(FirefoxPlacesBookmarks(rows), rows.size(), size);
     } else {
         const QByteArray json = ChromiumFile(rows).json();
-        checkBookmarks(ChromiumBookmarkTree(json, QStringLiteral("Chromium")), urlNodes(json));
+        checkBookmarks(ChromiumBookmarkTree(json, QStringLiteral("Chromium")), urlNodes(json), size);
     }
     return 0;
 }
