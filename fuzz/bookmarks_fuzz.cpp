@@ -29,7 +29,9 @@ QList<PlaceRow> rowsOf(FuzzInput &input)
 {
     QList<PlaceRow> rows;
     for (const QString &text : input.texts()) {
-        const auto at = [&](qsizetype i) { return i < text.size() ? int(text.at(i).unicode()) : 0; };
+        const auto at = [&](qsizetype i) {
+            return i < text.size() ? int(text.at(i).unicode()) : 0;
+        };
         const QString rest = text.mid(3);
         const int flags = at(2);
         rows.append({at(0), flags % 4, at(1), QLatin1String(Guids[flags / 4 % std::size(Guids)]),
@@ -38,8 +40,8 @@ QList<PlaceRow> rowsOf(FuzzInput &input)
     return rows;
 }
 
-// The rows as a Chromium file: the children of row 0 in its bookmark bar, each row placed once and
-// no deeper than a file can nest, so the file is a tree however the rows link.
+// The rows as a Chromium file: those whose parent is 0 in its bookmark bar, each folder placed once
+// and no deeper than a file can nest, so the file is a tree however the rows link.
 class ChromiumFile
 {
 public:

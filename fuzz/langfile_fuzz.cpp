@@ -53,8 +53,8 @@ QByteArray encoded(const QStringList &texts, quint8 switches)
 {
     const Coding coding = Codings[switches / 2 % std::size(Codings)];
     const QLatin1String end(LineEnds[switches / 8 % std::size(LineEnds)]);
-    QStringEncoder encoder(coding.encoding, coding.mark ? QStringConverter::Flag::WriteBom
-                                                        : QStringConverter::Flag::Default);
+    QStringEncoder encoder(coding.encoding,
+                           coding.mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     QByteArray bytes;
     for (const QString &text : texts)
         bytes += encoder.encode(text + end);

@@ -17,8 +17,9 @@ void require(bool holds)
         std::abort();
 }
 
-constexpr const char *PageAddresses[] = {"http://fuzz.test/a/b/page.htm", "https://fuzz.test/", "http://fuzz.test:8080/a?q=1#f",
-                                         "http://[::1]/x/", "https://user@f\xC3\xBCzz.test/%7Ea/"};
+constexpr const char *PageAddresses[] = {"http://fuzz.test/a/b/page.htm", "https://fuzz.test/",
+                                         "http://fuzz.test:8080/a?q=1#f", "http://[::1]/x/",
+                                         "https://user@f\xC3\xBCzz.test/%7Ea/"};
 
 void checkAddresses(const QStringList &addresses)
 {

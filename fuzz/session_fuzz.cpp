@@ -34,7 +34,8 @@ QString firefoxDirectory()
     static const QString dir = [] {
         const QString firefox = FuzzEnvironment() + QStringLiteral("/firefox");
         require(QDir().mkpath(firefox + QStringLiteral("/p/sessionstore-backups")));
-        writeFile(firefox + QStringLiteral("/profiles.ini"), "[Profile0]\nName=default\nIsRelative=1\nPath=p\nDefault=1\n");
+        writeFile(firefox + QStringLiteral("/profiles.ini"),
+                  "[Profile0]\nName=default\nIsRelative=1\nPath=p\nDefault=1\n");
         const QString lock = QStringLiteral("127.0.0.1:+%1").arg(::getpid());
         require(QFile::link(lock, firefox + QStringLiteral("/p/lock")));
         return firefox;
@@ -67,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString firefox = firefoxDirectory();
     FuzzInput input(data, size);
     const bool framed = input.byte() & 1;
-    const QByteArray rest = size > 1 ? QByteArray(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1))
-                                     : QByteArray();
+    const QByteArray rest =
+        size > 1 ? QByteArray(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1)) : QByteArray();
     QByteArray file = rest;
     if (framed) {
         file = frame(rest);

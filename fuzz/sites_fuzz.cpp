@@ -63,7 +63,9 @@ void checkWrittenBack(const QList<ExchangeSite> &sites)
         file += site.address + u'*' + site.description + QLatin1String("***\n");
     int next = 0;
     const QList<ExchangeSite> again = DrawSites(file, [&next](int) { return next++; });
-    const auto order = [](const ExchangeSite &a, const ExchangeSite &b) { return a.address < b.address; };
+    const auto order = [](const ExchangeSite &a, const ExchangeSite &b) {
+        return a.address < b.address;
+    };
     QList<ExchangeSite> before = sites, after = again;
     std::sort(before.begin(), before.end(), order);
     std::sort(after.begin(), after.end(), order);
@@ -78,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzEnvironment();
     if (size < RandomBytes)
         return 0;
-    const QString body = QString::fromUtf8(reinterpret_cast<const char *>(data) + RandomBytes, qsizetype(size) - RandomBytes);
+    const QString body =
+        QString::fromUtf8(reinterpret_cast<const char *>(data) + RandomBytes, qsizetype(size) - RandomBytes);
     int calls = 0;
     const auto randomBelow = [&](int n) {
         require(n > 0);

@@ -64,7 +64,8 @@ void checkDownload(const UpdateOffer &offer, const FakeAnswer &installer)
     require(percentsInRange && result != UpdateDownload::Stopped);
     if (result == UpdateDownload::Verified) {
         require(installer.status < 400 && file.size() == installer.body.size());
-        require(QCryptographicHash::hash(installer.body, QCryptographicHash::Sha256).toHex() == offer.sha256.toLatin1());
+        require(QCryptographicHash::hash(installer.body, QCryptographicHash::Sha256).toHex() ==
+                offer.sha256.toLatin1());
     }
 }
 } // namespace
@@ -88,10 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const FakeAnswer address = answer(switches >> 1, texts.at(1));
     const FakeAnswer installer{switches & 4 ? 500 : 200, texts.at(3).toUtf8(), texts.at(4).toUtf8()};
     // Mostly the installer's true checksum, so that the download can pass.
-    const FakeAnswer checksum = answer(
-        switches >> 3, switches & 16 ? texts.at(2)
-                                     : QString::fromLatin1(
-                                           QCryptographicHash::hash(installer.body, QCryptographicHash::Sha256).toHex()));
+    const FakeAnswer checksum =
+        answer(switches >> 3,
+               switches & 16
+                   ? texts.at(2)
+                   : QString::fromLatin1(QCryptographicHash::hash(installer.body, QCryptographicHash::Sha256).toHex()));
     SetFakeWeb([=](const QString &requested) {
         if (requested == Site + QLatin1String("/version.dat"))
             return version;

@@ -117,8 +117,8 @@ QList<PlaceRow> readPlaces(QSqlDatabase &db)
                                    "LEFT JOIN moz_places p ON p.id = b.fk ORDER BY b.parent, b.position")))
         return rows;
     while (query.next())
-        rows.append({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(),
-                     query.value(4).toString(), query.value(3).toString(), query.value(5).toString()});
+        rows.append({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(), query.value(4).toString(),
+                     query.value(3).toString(), query.value(5).toString()});
     return rows;
 }
 

@@ -241,16 +241,20 @@ TEST_F(Bookmarks, RowsAreCutHoweverDeepAndLongNamedTheirFoldersAre)
               QStringList{(QStringLiteral("Firefox/#254") + folders + QStringLiteral("/B")).left(MaxBookmarkRowLength) +
                           QStringLiteral(" = http://a/")});
 
-    QJsonObject node{{QStringLiteral("type"), QStringLiteral("url")}, {QStringLiteral("url"), QStringLiteral("http://c/")}};
+    QJsonObject node{{QStringLiteral("type"), QStringLiteral("url")},
+                     {QStringLiteral("url"), QStringLiteral("http://c/")}};
     for (int i = 0; i < 50; ++i)
-        node = {{QStringLiteral("type"), QStringLiteral("folder")}, {QStringLiteral("name"), name},
+        node = {{QStringLiteral("type"), QStringLiteral("folder")},
+                {QStringLiteral("name"), name},
                 {QStringLiteral("children"), QJsonArray{node}}};
-    const QJsonObject bar{{QStringLiteral("name"), QStringLiteral("L")}, {QStringLiteral("children"), QJsonArray{node}}};
+    const QJsonObject bar{{QStringLiteral("name"), QStringLiteral("L")},
+                          {QStringLiteral("children"), QJsonArray{node}}};
     const QJsonObject roots{{QStringLiteral("bookmark_bar"), bar}};
     const QByteArray file = QJsonDocument(QJsonObject{{QStringLiteral("roots"), roots}}).toJson();
-    EXPECT_EQ(rowsOf(ChromiumBookmarkTree(file, QStringLiteral("Chromium"))),
-              QStringList{(QStringLiteral("Chromium/L") + folders + QStringLiteral("/http://c/")).left(MaxBookmarkRowLength) +
-                          QStringLiteral(" = http://c/")});
+    EXPECT_EQ(
+        rowsOf(ChromiumBookmarkTree(file, QStringLiteral("Chromium"))),
+        QStringList{(QStringLiteral("Chromium/L") + folders + QStringLiteral("/http://c/")).left(MaxBookmarkRowLength) +
+                    QStringLiteral(" = http://c/")});
 }
 
 // The private copy of a profile's history is gone again however the reading went.
