@@ -1,21 +1,18 @@
 #pragma once
 
-#include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
 
+#include "nativeframes.h"
+
 class QSocketNotifier;
 
-// The browser's end of native messaging: each message is a 32-bit length in the machine's byte
-// order followed by that many bytes of UTF-8 JSON, read from the input and written to the output
-// the browser gave the host. A message longer than MaxMessageBytes is passed over unread, one that
-// is no JSON object is dropped.
+// The browser's end of native messaging: its frames (see NativeFrames) read from the input and
+// written to the output the browser gave the host.
 class NativePort : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr quint32 MaxMessageBytes = 1024 * 1024;
-
     NativePort(int inputFd, int outputFd, QObject *parent = nullptr);
 
     // False when the browser no longer reads.
@@ -28,11 +25,8 @@ signals:
 
 private:
     void readAvailable();
-    void takeMessages();
 
     int m_out;
     QSocketNotifier *m_notifier;
-    QByteArray m_buffer;
-    // Bytes of an over-long message still to pass over.
-    quint64 m_skip = 0;
+    NativeFrames::Reader m_reader;
 };

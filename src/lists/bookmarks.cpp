@@ -15,6 +15,7 @@
 
 #include "core/langtext.h"
 #include "platform/browserprofiles.h"
+#include "platform/windowinfo.h"
 
 namespace {
 // Firefox's root folders by their fixed identifiers, with the texts of their names.
@@ -42,11 +43,12 @@ enum PlaceType { BookmarkType = 1, FolderType = 2 };
 constexpr int MaxFolderDepth = 100;
 
 // Only what a scan can fetch: not Firefox's "place:" queries, nor "javascript:" bookmarklets,
-// files or browser pages.
+// files or browser pages; and nothing with a control character, which would break the address box.
 bool isWebAddress(const QString &url)
 {
-    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-           url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return (url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+            url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) &&
+           IsPlainAddress(url);
 }
 
 // A browser's file is read only when it is a regular file: a pipe or a device of that name would
@@ -54,6 +56,13 @@ bool isWebAddress(const QString &url)
 bool isRegularFile(const QString &path)
 {
     return QFileInfo(path).isFile();
+}
+
+// A folder's path, or a bookmark's row, below path; cut, so that the rows of a walk take room in
+// proportion to its bookmarks however deep and long-named their folders are.
+QString rowText(const QString &path, const QString &name)
+{
+    return (path + u'/' + name).left(MaxBookmarkRowLength);
 }
 
 // Every folder is walked once at most, so parent links that lead in a circle end.
@@ -73,41 +82,49 @@ void walkPlaces(PlacesWalk &walk, int folder, const QString &path, int depth)
     for (int id : children) {
         const Place &p = walk.places[id];
         if (p.type == BookmarkType && isWebAddress(p.url))
-            walk.out.append({path + u'/' + (p.title.isEmpty() ? p.url : p.title), p.url});
+            walk.out.append({rowText(path, p.title.isEmpty() ? p.url : p.title), p.url});
     }
     for (int id : children)
         if (walk.places[id].type == FolderType)
-            walkPlaces(walk, id, path + u'/' + walk.places[id].title, depth + 1);
+            walkPlaces(walk, id, rowText(path, walk.places[id].title), depth + 1);
 }
 
-// The rows of moz_bookmarks with their addresses, by id, and the ids of the root folders.
+// The places by id, their children in the order of the rows, and the ids of the root folders.
 struct PlacesTable {
     QHash<int, Place> places;
     QHash<QString, int> byGuid;
 };
 
-PlacesTable readPlaces(QSqlDatabase &db)
+PlacesTable placesTable(const QList<PlaceRow> &rows)
 {
-    QSqlQuery query(db);
     PlacesTable table;
-    if (!query.exec(QStringLiteral("SELECT b.id, b.type, b.parent, b.title, b.guid, p.url FROM moz_bookmarks b "
-                                   "LEFT JOIN moz_places p ON p.id = b.fk ORDER BY b.parent, b.position")))
-        return table;
-    while (query.next()) {
-        const int id = query.value(0).toInt();
-        Place &p = table.places[id];
-        p.type = query.value(1).toInt();
-        p.title = query.value(3).toString();
-        p.url = query.value(5).toString();
-        table.places[query.value(2).toInt()].children.append(id);
-        table.byGuid.insert(query.value(4).toString(), id);
+    for (const PlaceRow &row : rows) {
+        Place &p = table.places[row.id];
+        p.type = row.type;
+        p.title = row.title;
+        p.url = row.url;
+        table.places[row.parent].children.append(row.id);
+        table.byGuid.insert(row.guid, row.id);
     }
     return table;
 }
 
+QList<PlaceRow> readPlaces(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    QList<PlaceRow> rows;
+    if (!query.exec(QStringLiteral("SELECT b.id, b.type, b.parent, b.title, b.guid, p.url FROM moz_bookmarks b "
+                                   "LEFT JOIN moz_places p ON p.id = b.fk ORDER BY b.parent, b.position")))
+        return rows;
+    while (query.next())
+        rows.append({query.value(0).toInt(), query.value(1).toInt(), query.value(2).toInt(), query.value(4).toString(),
+                     query.value(3).toString(), query.value(5).toString()});
+    return rows;
+}
+
 // The rows of a private copy of places.sqlite (and of its journal, where the browser keeps what it
 // has not yet written into the file); the copy is gone again when this returns, whatever it held.
-PlacesTable readPlacesCopy(const QString &placesFile)
+QList<PlaceRow> readPlacesCopy(const QString &placesFile)
 {
     QTemporaryDir copy;
     const QString copied = copy.filePath(QStringLiteral("places.sqlite"));
@@ -117,17 +134,17 @@ PlacesTable readPlacesCopy(const QString &placesFile)
     if (isRegularFile(journal))
         QFile::copy(journal, copied + QLatin1String("-wal"));
     const QString connection = QUuid::createUuid().toString();
-    PlacesTable table;
+    QList<PlaceRow> rows;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(copied);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open())
-            table = readPlaces(db);
+            rows = readPlaces(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    return table;
+    return rows;
 }
 
 void walkChromium(const QJsonObject &folder, const QString &path, QList<Bookmark> &out, int depth = 0)
@@ -140,13 +157,13 @@ void walkChromium(const QJsonObject &folder, const QString &path, QList<Bookmark
         const QString url = node.value(QLatin1String("url")).toString();
         if (node.value(QLatin1String("type")).toString() == QLatin1String("url") && isWebAddress(url)) {
             const QString name = node.value(QLatin1String("name")).toString();
-            out.append({path + u'/' + (name.isEmpty() ? url : name), url});
+            out.append({rowText(path, name.isEmpty() ? url : name), url});
         }
     }
     for (const QJsonValue &v : children) {
         const QJsonObject node = v.toObject();
         if (node.value(QLatin1String("type")).toString() == QLatin1String("folder"))
-            walkChromium(node, path + u'/' + node.value(QLatin1String("name")).toString(), out, depth + 1);
+            walkChromium(node, rowText(path, node.value(QLatin1String("name")).toString()), out, depth + 1);
     }
 }
 
@@ -166,7 +183,12 @@ QList<Bookmark> FirefoxBookmarks(const QString &placesFile)
 {
     if (!isRegularFile(placesFile))
         return {};
-    const PlacesTable table = readPlacesCopy(placesFile);
+    return FirefoxPlacesBookmarks(readPlacesCopy(placesFile));
+}
+
+QList<Bookmark> FirefoxPlacesBookmarks(const QList<PlaceRow> &rows)
+{
+    const PlacesTable table = placesTable(rows);
     QList<Bookmark> out;
     PlacesWalk walk{table.places, {}, out};
     for (const auto &root : FirefoxRoots)
@@ -181,12 +203,17 @@ QList<Bookmark> ChromiumBookmarks(const QString &bookmarksFile, const QString &b
     QFile file(bookmarksFile);
     if (!isRegularFile(bookmarksFile) || !file.open(QIODevice::ReadOnly))
         return {};
-    const QJsonObject roots = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("roots")).toObject();
+    return ChromiumBookmarkTree(file.readAll(), browser);
+}
+
+QList<Bookmark> ChromiumBookmarkTree(const QByteArray &json, const QString &browser)
+{
+    const QJsonObject roots = QJsonDocument::fromJson(json).object().value(QLatin1String("roots")).toObject();
     QList<Bookmark> out;
     for (const char *root : {"bookmark_bar", "other", "synced"}) {
         const QJsonObject folder = roots.value(QLatin1String(root)).toObject();
         if (!folder.isEmpty())
-            walkChromium(folder, browser + u'/' + folder.value(QLatin1String("name")).toString(), out);
+            walkChromium(folder, rowText(browser, folder.value(QLatin1String("name")).toString()), out);
     }
     return out;
 }

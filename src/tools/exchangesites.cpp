@@ -6,6 +6,7 @@
 #include "core/langtext.h"
 #include "core/textrules.h"
 #include "platform/httprequest.h"
+#include "platform/windowinfo.h"
 
 namespace {
 constexpr int FirstCategoryText = 58;
@@ -90,7 +91,8 @@ QString TrimAlphaNumeric(const QString &text)
 
 bool IsWebAddress(const QString &address)
 {
-    return !RequestUrl(address).isEmpty();
+    // The address goes into the address box as listed, where a control character would break it.
+    return IsPlainAddress(address) && !RequestUrl(address).isEmpty();
 }
 
 QList<ExchangeSite> DrawSites(const QString &body, const std::function<int(int)> &randomBelow)

@@ -17,8 +17,8 @@ namespace Exchange {
 QString TrimAlphaNumeric(const QString &text);
 } // namespace Exchange
 
-// True for an http:// or https:// address with a host: the only addresses the exchange window
-// opens or takes over, whatever the server lists.
+// True for an http:// or https:// address with a host and without control characters: the only
+// addresses the exchange window opens or takes over, whatever the server lists.
 bool IsWebAddress(const QString &address);
 
 // One site of a category's list file.

@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -200,25 +203,58 @@ TEST_F(Bookmarks, AFileThatIsNoRegularFileIsPassedOverUnopened)
     EXPECT_EQ(BrowserBookmarks(home.path()).size(), 3);
 }
 
+// A control character would break the address box (found by fuzzing).
 TEST_F(Bookmarks, OnlyAddressesThatCanBeFetchedAreOffered)
 {
     const QString places = placesFile(QStringLiteral("p"),
                                       {"INSERT INTO moz_places VALUES (1, 'javascript:alert(1)'), "
                                        "(2, 'JavaScript:void(0)'), (3, 'HTTPS://sicher/'), (4, 'file:///etc/passwd'), "
-                                       "(5, 'about:config'), (6, 'data:text/html,x'), (7, 'http://web/')",
+                                       "(5, 'about:config'), (6, 'data:text/html,x'), (7, 'http://web/'), "
+                                       "(8, 'http://zwei/' || char(10) || 'zeilen'), (9, 'http://null/' || char(0))",
                                        "INSERT INTO moz_bookmarks VALUES (2, 2, NULL, 1, 0, 'menu', 'menu________'), "
                                        "(11, 1, 1, 2, 0, 'a', 'b1'), (12, 1, 2, 2, 1, 'b', 'b2'), "
                                        "(13, 1, 3, 2, 2, 'c', 'b3'), (14, 1, 4, 2, 3, 'd', 'b4'), "
                                        "(15, 1, 5, 2, 4, 'e', 'b5'), (16, 1, 6, 2, 5, 'f', 'b6'), "
-                                       "(17, 1, 7, 2, 6, 'g', 'b7')"});
+                                       "(17, 1, 7, 2, 6, 'g', 'b7'), (18, 1, 8, 2, 7, 'h', 'b8'), "
+                                       "(19, 1, 9, 2, 8, 'i', 'b9')"});
     EXPECT_EQ(rowsOf(FirefoxBookmarks(places)), QStringList({QStringLiteral("Firefox/#254/c = HTTPS://sicher/"),
                                                              QStringLiteral("Firefox/#254/g = http://web/")}));
     write(QStringLiteral(".config/chromium/Default/Bookmarks"), R"json({"roots": {"bookmark_bar": {"name": "L",
         "type": "folder", "children": [{"type": "url", "name": "J", "url": "javascript:alert(1)"},
-        {"type": "url", "name": "W", "url": "https://w/"}]}}})json");
+        {"type": "url", "name": "T", "url": "https://t/\ta"}, {"type": "url", "name": "W", "url": "https://w/"}]}}})json");
     EXPECT_EQ(rowsOf(ChromiumBookmarks(home.path() + QStringLiteral("/.config/chromium/Default/Bookmarks"),
                                        QStringLiteral("Chromium"))),
               QStringList{QStringLiteral("Chromium/L/W = https://w/")});
+}
+
+// Deep folders with long names: every row is cut, so that a file of some kilobytes cannot make
+// rows of hundreds of megabytes (found by fuzzing).
+TEST_F(Bookmarks, RowsAreCutHoweverDeepAndLongNamedTheirFoldersAre)
+{
+    const QString name(250, u'x');
+    const QString folders = (u'/' + name).repeated(50);
+    QList<PlaceRow> rows{{1, 2, 0, QStringLiteral("menu________"), QStringLiteral("M"), {}}};
+    for (int id = 10; id < 60; ++id)
+        rows.append({id, 2, id == 10 ? 1 : id - 1, QString::number(id), name, {}});
+    rows.append({100, 1, 59, QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("http://a/")});
+    EXPECT_EQ(rowsOf(FirefoxPlacesBookmarks(rows)),
+              QStringList{(QStringLiteral("Firefox/#254") + folders + QStringLiteral("/B")).left(MaxBookmarkRowLength) +
+                          QStringLiteral(" = http://a/")});
+
+    QJsonObject node{{QStringLiteral("type"), QStringLiteral("url")},
+                     {QStringLiteral("url"), QStringLiteral("http://c/")}};
+    for (int i = 0; i < 50; ++i)
+        node = {{QStringLiteral("type"), QStringLiteral("folder")},
+                {QStringLiteral("name"), name},
+                {QStringLiteral("children"), QJsonArray{node}}};
+    const QJsonObject bar{{QStringLiteral("name"), QStringLiteral("L")},
+                          {QStringLiteral("children"), QJsonArray{node}}};
+    const QJsonObject roots{{QStringLiteral("bookmark_bar"), bar}};
+    const QByteArray file = QJsonDocument(QJsonObject{{QStringLiteral("roots"), roots}}).toJson();
+    EXPECT_EQ(
+        rowsOf(ChromiumBookmarkTree(file, QStringLiteral("Chromium"))),
+        QStringList{(QStringLiteral("Chromium/L") + folders + QStringLiteral("/http://c/")).left(MaxBookmarkRowLength) +
+                    QStringLiteral(" = http://c/")});
 }
 
 // The private copy of a profile's history is gone again however the reading went.

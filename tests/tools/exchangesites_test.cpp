@@ -69,8 +69,10 @@ TEST(ExchangeSites, OnlyWebAddressesCountAsAddresses)
 {
     for (const char *web : {"http://a.example/", "https://a.example/x?y", "HTTP://A.EXAMPLE"})
         EXPECT_TRUE(IsWebAddress(QLatin1String(web))) << web;
+    // A control character would reach the address box as listed (found by fuzzing).
     for (const char *other : {"javascript:alert(1)", "file:///etc/passwd", "ftp://a.example/", "mailto:a@b", "",
-                              "www.example.com", "data:text/html,x"})
+                              "www.example.com", "data:text/html,x", "http://a.example/\tb", "http://a.example/x\ry",
+                              "https://a.example/\x01", "http://a.example/\x7f"})
         EXPECT_FALSE(IsWebAddress(QLatin1String(other))) << other;
 }
 
