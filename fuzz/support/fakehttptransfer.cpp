@@ -145,4 +145,18 @@ std::optional<QString> HttpTransfer::PeekPage(const QString &) const
 
 void HttpTransfer::DropAhead() {}
 
+void HttpTransfer::DropPagesAhead() {}
+
+// The made-up web keeps no bodies: every download asks again.
+void HttpTransfer::KeepBodies(const QString &, qint64, qint64) {}
+
+bool HttpTransfer::KeepsBodies() const
+{
+    return false;
+}
+
+void HttpTransfer::DropKeptBody(const QString &) {}
+
+void HttpTransfer::TakeKeptBodiesFrom(HttpTransfer &, qint64) {}
+
 void HttpTransfer::setConnectionsPerServer(int) {}
