@@ -29,6 +29,36 @@ serve_delayed() {
     await_server "$probe"
 }
 
+# serve_nginx DIR PROBE_URL [ACCESS_LOG]: serves DIR with nginx on $port until the script ends, on a
+# private configuration; ACCESS_LOG, when given, gets a line per request: its time, status and path.
+serve_nginx() {
+    chmod -R a+rX "$work"
+    mkdir -p "$work/nginx/logs"
+    log="access_log off;"
+    [ -n "${3:-}" ] && log="log_format stamp '\$msec \$status \$request_uri'; access_log $3 stamp;"
+    cat >"$work/nginx.conf" <<CONF
+worker_processes 1;
+daemon off;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 1024; }
+http {
+    $log
+    client_body_temp_path $work/nginx/body;
+    proxy_temp_path $work/nginx/proxy;
+    fastcgi_temp_path $work/nginx/fastcgi;
+    uwsgi_temp_path $work/nginx/uwsgi;
+    scgi_temp_path $work/nginx/scgi;
+    sendfile on;
+    keepalive_requests 1000000;
+    types { text/html html; image/jpeg jpg; image/png png; image/gif gif; }
+    server { listen 127.0.0.1:$port; root $1; }
+}
+CONF
+    nginx -p "$work/nginx" -c "$work/nginx.conf" 2>"$work/nginx/start.err" &
+    await_server "$2"
+}
+
 # await_server PROBE_URL: notes the server just started in the background and waits until it answers.
 await_server() {
     server=$!

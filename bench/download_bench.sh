@@ -14,28 +14,7 @@ python3 "$gen" --profile bigfile --out "$work/site" --port "$port" >/dev/null
 size=$(stat -c %s "$work/site/big.jpg")
 url="http://127.0.0.1:$port/big.jpg"
 if [ "${DOWNLOAD_BENCH_SERVER:-}" = nginx ]; then
-    chmod -R a+rX "$work"
-    mkdir -p "$work/nginx"
-    cat >"$work/nginx.conf" <<CONF
-worker_processes 1;
-daemon off;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 64; }
-http {
-    access_log off;
-    client_body_temp_path $work/nginx/body;
-    proxy_temp_path $work/nginx/proxy;
-    fastcgi_temp_path $work/nginx/fastcgi;
-    uwsgi_temp_path $work/nginx/uwsgi;
-    scgi_temp_path $work/nginx/scgi;
-    sendfile on;
-    types { text/html html; image/jpeg jpg; }
-    server { listen 127.0.0.1:$port; root $work/site; }
-}
-CONF
-    nginx -p "$work/nginx" -c "$work/nginx.conf" 2>"$work/nginx/start.err" &
-    await_server "http://127.0.0.1:$port/index.html"
+    serve_nginx "$work/site" "http://127.0.0.1:$port/index.html"
 else
     serve "$work/site" "http://127.0.0.1:$port/index.html"
 fi

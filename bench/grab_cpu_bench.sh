@@ -20,28 +20,7 @@ done
 pages=10000
 python3 "$gen" --pages "$pages" --imgs 6 --fanout 22,22,22 --out "$work/site" --port "$port" >/dev/null
 url="http://127.0.0.1:$port/index.html"
-chmod -R a+rX "$work"
-mkdir -p "$work/nginx"
-cat >"$work/nginx.conf" <<CONF
-worker_processes 1;
-daemon off;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 1024; }
-http {
-    access_log off;
-    client_body_temp_path $work/nginx/body;
-    proxy_temp_path $work/nginx/proxy;
-    fastcgi_temp_path $work/nginx/fastcgi;
-    uwsgi_temp_path $work/nginx/uwsgi;
-    scgi_temp_path $work/nginx/scgi;
-    keepalive_requests 1000000;
-    types { text/html html; image/jpeg jpg; image/png png; image/gif gif; }
-    server { listen 127.0.0.1:$port; root $work/site; }
-}
-CONF
-nginx -p "$work/nginx" -c "$work/nginx.conf" 2>"$work/nginx/start.err" &
-await_server "$url"
+serve_nginx "$work/site" "$url"
 
 # The grabber runs from a copy beside its files, on a private settings store, so that its log file
 # is written there.

@@ -27,31 +27,7 @@ launcher=/usr/libexec/at-spi-bus-launcher
 
 python3 "$gen" --pages 10000 --imgs 6 --fanout 22,22,22 --out "$work/site" --port "$port" >/dev/null
 url="http://127.0.0.1:$port/index.html"
-chmod -R a+rX "$work"
-
-# nginx on a private configuration, every request logged with its time.
-mkdir -p "$work/nginx/logs"
-cat >"$work/nginx.conf" <<EOF
-worker_processes 1;
-daemon off;
-pid $work/nginx/nginx.pid;
-error_log $work/nginx/error.log;
-events { worker_connections 1024; }
-http {
-    log_format stamp '\$msec \$status \$request_uri';
-    access_log $work/access.log stamp;
-    client_body_temp_path $work/nginx/body;
-    proxy_temp_path $work/nginx/proxy;
-    fastcgi_temp_path $work/nginx/fastcgi;
-    uwsgi_temp_path $work/nginx/uwsgi;
-    scgi_temp_path $work/nginx/scgi;
-    keepalive_requests 1000000;
-    types { text/html html; image/jpeg jpg; image/png png; image/gif gif; }
-    server { listen 127.0.0.1:$port; root $work/site; }
-}
-EOF
-nginx -p "$work/nginx" -c "$work/nginx.conf" 2>"$work/nginx/start.err" &
-await_server "$url"
+serve_nginx "$work/site" "$url" "$work/access.log"
 
 # Xvfb on a free display, for the window runs.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
