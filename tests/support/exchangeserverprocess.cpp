@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "support/childprocess.h"
+
 namespace {
 QString serverProgram()
 {
@@ -30,11 +32,7 @@ ExchangeServerProcess::ExchangeServerProcess() = default;
 
 ExchangeServerProcess::~ExchangeServerProcess()
 {
-    if (m_server.state() == QProcess::NotRunning)
-        return;
-    m_server.terminate();
-    if (!m_server.waitForFinished(10000))
-        m_server.kill();
+    stopChild(m_server);
 }
 
 bool ExchangeServerProcess::start(const QStringList &options)

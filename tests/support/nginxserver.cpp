@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "support/childprocess.h"
+
 namespace {
 sockaddr_in loopback(int port)
 {
@@ -67,11 +69,7 @@ NginxServer::NginxServer(const QString &root)
 
 NginxServer::~NginxServer()
 {
-    if (m_nginx.state() == QProcess::NotRunning)
-        return;
-    m_nginx.terminate();
-    if (!m_nginx.waitForFinished(10000))
-        m_nginx.kill();
+    stopChild(m_nginx);
 }
 
 bool NginxServer::makeCertificate()
