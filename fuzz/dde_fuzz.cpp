@@ -72,14 +72,17 @@ void checkShownPictures(const QByteArray &bytes)
     require(again && sameShown(*again, *shown));
 }
 
-// Feeds bytes in pieces whose sizes the switches give, checking what waits after each.
+// Feeds bytes in pieces whose sizes the switches give, checking what waits after each. At most a few
+// hundred pieces: a frame too long to take would otherwise arrive a byte at a time.
 QList<QJsonObject> readInPieces(const QByteArray &bytes, const QByteArray &cuts)
 {
     NativeFrames::Reader reader;
     QList<QJsonObject> messages;
+    const qsizetype least = bytes.size() / 256;
     qsizetype at = 0;
     for (qsizetype i = 0; at < bytes.size(); ++i) {
-        const qsizetype piece = cuts.isEmpty() ? bytes.size() : 1 + quint8(cuts.at(i % cuts.size())) * 7;
+        const qsizetype piece =
+            cuts.isEmpty() ? bytes.size() : std::max<qsizetype>(least, 1 + quint8(cuts.at(i % cuts.size())) * 7);
         messages += reader.take(QByteArrayView(bytes).sliced(at, std::min(piece, bytes.size() - at)));
         at += piece;
         require(reader.buffered() < NativeFrames::LengthBytes + qsizetype(NativeFrames::MaxMessageBytes));

@@ -3,7 +3,8 @@
 # before a run the corpus, the seeds in fuzz/corpus/<target> (never changed) and any further seed
 # directories are merged down to the inputs that add coverage. Ends with a table per target:
 # executions, coverage at the end and the findings of this run (crash-, leak-, oom-, timeout- files
-# in <work>/<target>/findings).
+# in <work>/<target>/findings). Each run adds a line to <work>/<target>/history: time, limit,
+# executions, coverage, findings and the targets' directory.
 #
 #   fuzz/run.sh [-t SECONDS | -n RUNS] [-b BIN] [-w WORK] [-s SEEDDIR]... [TARGET...]
 #
@@ -25,7 +26,7 @@ while getopts "t:n:b:w:s:h" option; do
     b) bin="$OPTARG" ;;
     w) work="$OPTARG" ;;
     s) extra+=("$OPTARG") ;;
-    *) sed -n '2,14p' "$0"; exit 2 ;;
+    *) sed -n '2,15p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -35,6 +36,8 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 pages="${VANTREL_CORPUS:-$root/../shared/corpus}/pages"
 
+# Allocation stacks cost up to 40 % of the time of the small targets; replaying a finding shows them.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-malloc_context_size=0}"
 status=0
 table="$(printf '%-20s %12s %8s %s' target executions cov findings)"
 for target in "${targets[@]}"; do
@@ -66,6 +69,8 @@ for target in "${targets[@]}"; do
   findings="$(find "$dir/findings" -newer "$dir/started" -type f \
     \( -name 'crash-*' -o -name 'leak-*' -o -name 'oom-*' -o -name 'timeout-*' \) | wc -l)"
   table+="$(printf '\n%-20s %12s %8s %s' "$target" "${runs:-?}" "${cov:-?}" "$findings")"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$(date -u +%FT%TZ)" "${limit[*]}" "${runs:-?}" "${cov:-?}" \
+    "$findings" "$bin" >>"$dir/history"
 done
 echo "$table"
 exit $status
