@@ -48,16 +48,7 @@ TEST_P(HostileDownload, OnlyAWholeFileIsSaved)
     }
 }
 
-std::string caseName(const ::testing::TestParamInfo<FaultCase> &info)
-{
-    std::string name = info.param.route.name;
-    for (char &ch : name)
-        if (ch == '-')
-            ch = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Hostile, HostileDownload, ::testing::ValuesIn(FaultCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Hostile, HostileDownload, ::testing::ValuesIn(FaultCases()), FaultCaseName);
 
 class HostileNames : public DownloadTest
 {

@@ -47,14 +47,5 @@ TEST_P(FaultTable, ADownloadIsCompleteOnlyWithItsWholeBody)
     }
 }
 
-std::string caseName(const ::testing::TestParamInfo<FaultCase> &info)
-{
-    std::string name = info.param.route.name;
-    for (char &ch : name)
-        if (ch == '-')
-            ch = '_';
-    return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Hostile, FaultTable, ::testing::ValuesIn(FaultCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Hostile, FaultTable, ::testing::ValuesIn(FaultCases()), FaultCaseName);
 } // namespace

@@ -31,3 +31,12 @@ const QList<FaultCase> &FaultCases()
     };
     return cases;
 }
+
+std::string FaultCaseName(const ::testing::TestParamInfo<FaultCase> &info)
+{
+    std::string name = info.param.route.name;
+    for (char &ch : name)
+        if (ch == '-')
+            ch = '_';
+    return name;
+}

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 #include "support/faultserver.h"
 
@@ -30,3 +32,6 @@ inline void PrintTo(const FaultCase &c, std::ostream *os)
 {
     *os << c.route.name;
 }
+
+// Parameterised test names: the route's name with the characters a test name may not hold replaced.
+std::string FaultCaseName(const ::testing::TestParamInfo<FaultCase> &info);

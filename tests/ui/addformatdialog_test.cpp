@@ -2,15 +2,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include "core/langtext.h"
+#include "configdialogfixture.h"
 #include "core/settingkeys.h"
-#include "programfixture.h"
 #include "support/qtprinters.h"
 #include "support/scriptedwindows.h"
 #include "ui/addformatdialog.h"
-#include "ui/configdialog.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -34,27 +32,9 @@ TEST(TrimAlphaNumeric, KeepsOnlyTheAllowedCharactersInOrder)
     }
 }
 
-class AddFormatTest : public ProgramFixture
+class AddFormatTest : public ConfigDialogFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        Key::RunWizard.save(0);
-        Key::OutputDir.save(target.path());
-    }
-    // The dialog goes before the main window, which would otherwise delete it as its child.
-    void TearDown() override
-    {
-        dialog.reset();
-        ProgramFixture::TearDown();
-    }
-    void open()
-    {
-        ASSERT_TRUE(start());
-        dialog = std::make_unique<ConfigDialog>(window());
-        ASSERT_TRUE(dialog->prepare());
-    }
     // Types text into frmAddFormat and presses OK when it is available, else Cancel.
     void add(const QString &text)
     {
@@ -75,9 +55,7 @@ protected:
         return list;
     }
 
-    QTemporaryDir target;
     ScriptedWindows windows;
-    std::unique_ptr<ConfigDialog> dialog;
     bool okWasEnabled = false;
     QString shownResult;
 };

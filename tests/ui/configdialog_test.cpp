@@ -11,14 +11,13 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <memory>
 
 #include "browser/ieregistration.h"
+#include "configdialogfixture.h"
 #include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "download/downloaddriver.h"
 #include "engine/engine.h"
-#include "programfixture.h"
 #include "support/qtprinters.h"
 #include "support/scriptedwindows.h"
 #include "ui/configdialog.h"
@@ -26,31 +25,9 @@
 #include "ui/mainwindow.h"
 
 namespace {
-class ConfigDialogTest : public ProgramFixture
+class ConfigDialogTest : public ConfigDialogFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProgramFixture::SetUp();
-        Key::RunWizard.save(0);
-        Key::OutputDir.save(target.path());
-    }
-    // The dialog goes before the main window, which would otherwise delete it as its child.
-    void TearDown() override
-    {
-        dialog.reset();
-        ProgramFixture::TearDown();
-    }
-
-    ConfigDialog &open()
-    {
-        if (!program) {
-            EXPECT_TRUE(start());
-        }
-        dialog = std::make_unique<ConfigDialog>(window());
-        EXPECT_TRUE(dialog->prepare());
-        return *dialog;
-    }
     template <typename T> T *control(const char *name)
     {
         T *found = dialog->findChild<T *>(QLatin1String(name));
@@ -60,9 +37,6 @@ protected:
     QCheckBox *box(const char *name) { return control<QCheckBox>(name); }
     QPushButton *button(const char *name) { return control<QPushButton>(name); }
     bool applyEnabled() { return button("cmdApply")->isEnabled(); }
-
-    QTemporaryDir target;
-    std::unique_ptr<ConfigDialog> dialog;
 };
 
 // The check boxes with their keys; stored as the opposite of each default.
