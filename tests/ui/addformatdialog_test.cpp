@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/langtext.h"
 #include "configdialogfixture.h"
+#include "core/langtext.h"
 #include "core/settingkeys.h"
 #include "support/qtprinters.h"
 #include "support/scriptedwindows.h"
